@@ -1,0 +1,62 @@
+// Cost of the frame loop itself: idle behaviours, running routines, callback raises.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+class Idle : public Behaviour {
+ public:
+  void Update() override {}
+};
+
+void BM_FrameWithIdleBehaviours(benchmark::State& state) {
+  World world;
+  int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) GameObject::Create("idle")->AddComponent<Idle>();
+  world.Tick(1.0f / 60);
+  for (auto _ : state) world.Tick(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+Routine Forever() {
+  for (;;) co_await NextFrame{};
+}
+
+void BM_FrameWithRunningRoutines(benchmark::State& state) {
+  World world;
+  int n = static_cast<int>(state.range(0));
+  auto* host = GameObject::Create("host")->AddComponent<Idle>();
+  for (int i = 0; i < n; ++i) host->StartCoroutine(Forever());
+  world.Tick(1.0f / 60);
+  for (auto _ : state) world.Tick(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameWithRunningRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+class Listener : public Behaviour {
+ public:
+  int calls = 0;
+  void OnSignal(int v) { calls += v; }
+};
+
+void BM_CallbackListRaise(benchmark::State& state) {
+  World world;
+  int n = static_cast<int>(state.range(0));
+  CallbackList<int> list;
+  std::vector<Listener*> listeners;
+  for (int i = 0; i < n; ++i) {
+    auto* l = GameObject::Create("l")->AddComponent<Listener>();
+    list.Subscribe(l, &Listener::OnSignal);
+  }
+  for (auto _ : state) list.Raise(1);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CallbackListRaise)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

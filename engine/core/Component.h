@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A part of a game object. Engine calls that every component may take:
+// Awake on creation (once its object is active), OnEnable / OnDisable as it
+// becomes active and enabled or stops being so, OnDestroy before it goes.
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Active in the hierarchy and, for behaviours, enabled.
+  bool isActiveAndEnabled() const;
+  bool HasAwoken() const { return awoken_; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // The object's parent changed (directly or through an ancestor).
+  virtual void OnTransformParentChanged() {}
+
+ protected:
+  Component() = default;
+  // Behaviours answer their own flag; plain components are always enabled.
+  virtual bool EnabledFlag() const { return true; }
+  // Called right after the component has been added, before Awake; lets a
+  // component register itself with an engine service.
+  virtual void OnAttached() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Behaviour;
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Shared between an object and every Ref to it; cleared when the object dies,
+// which is how a Ref learns that its target is gone.
+struct Lifeline {
+  class Object* object = nullptr;
+};
+
+// Base of everything that lives in a scene (game objects and components).
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::string name;
+
+  uint64_t InstanceId() const { return id_; }
+  const std::shared_ptr<Lifeline>& GetLifeline() const { return life_; }
+  // True between Destroy() and the end of the frame that carries it out.
+  bool IsDestroyPending() const { return destroyPending_; }
+
+ protected:
+  bool destroyPending_ = false;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  uint64_t id_;
+  std::shared_ptr<Lifeline> life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,394 @@
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+std::string DemangledName(const char* mangled);
+
+namespace {
+World* current = nullptr;
+}
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      previous_(current),
+      prefs_(std::make_unique<Prefs>(options_.dataDir.empty() ? std::filesystem::path()
+                                                               : options_.dataDir / "prefs.json")),
+      routines_(std::make_unique<RoutineScheduler>(*this)) {
+  current = this;
+  Random::InitState(options_.seed);
+  activeScene_ = &CreateScene("Untitled");
+}
+
+World::~World() {
+  // Objects go first (their OnDisable/OnDestroy may still talk to services).
+  for (size_t i = 0; i < objectOrder_.size(); ++i) {
+    GameObject* go = objectOrder_[i];
+    if (go && !go->transform().parent()) DestroyHierarchy(go);
+  }
+  Compact();
+  while (!services_.empty()) services_.pop_back();
+  prefs_->Save();
+  if (current == this) current = previous_;
+}
+
+World& World::Current() {
+  if (!current) throw std::logic_error("no engine::World exists");
+  return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+void World::LogCallError(const Component* component, const char* what, std::exception_ptr error) {
+  std::string message;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "unknown error";
+  }
+  if (component)
+    Log::Error(fmt::format("{} in {}.{} of '{}'", message, DemangledName(typeid(*component).name()), what,
+                           component->gameObject().name),
+               component);
+  else
+    Log::Error(fmt::format("{} in {}", message, what));
+}
+
+void World::SetScreenSize(int width, int height) {
+  options_.screenWidth = width;
+  options_.screenHeight = height;
+}
+
+Scene& World::CreateScene(const std::string& name, int buildIndex) {
+  scenes_.push_back(std::make_unique<Scene>(name, buildIndex));
+  scenes_.back()->handle_ = nextSceneHandle_++;
+  return *scenes_.back();
+}
+
+Scene& World::PersistentScene() {
+  if (!persistentScene_) {
+    persistentScene_ = &CreateScene("DontDestroyOnLoad");
+  }
+  return *persistentScene_;
+}
+
+void World::UnloadScene(Scene& scene) {
+  for (size_t i = 0; i < objectOrder_.size(); ++i) {
+    GameObject* go = objectOrder_[i];
+    if (go && !go->transform().parent() && go->scene_ == &scene) DestroyHierarchy(go);
+  }
+  scene.loaded_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
+  std::unique_ptr<Scene> keep = std::move(*it);
+  scenes_.erase(it);
+  if (activeScene_ == &scene) {
+    activeScene_ = nullptr;
+    for (auto& s : scenes_)
+      if (s.get() != persistentScene_) {
+        activeScene_ = s.get();
+        break;
+      }
+    if (!activeScene_) activeScene_ = &CreateScene("Untitled");
+  }
+}
+
+int World::AddHook(FramePhase phase, std::function<void()> hook) {
+  int id = nextHookId_++;
+  hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+void World::RemoveHook(int id) {
+  for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(FramePhase phase) {
+  auto& list = hooks_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) {
+    try {
+      list[i].call();
+    } catch (...) {
+      LogCallError(nullptr, "an engine service", std::current_exception());
+    }
+  }
+}
+
+void World::Adopt(std::unique_ptr<GameObject> object) {
+  objectOrder_.push_back(object.get());
+  objects_.push_back(std::move(object));
+}
+
+void World::RegisterBehaviour(Behaviour* behaviour) {
+  behaviour->registered_ = true;
+  behaviours_.push_back(behaviour);
+  pendingStart_.push_back(behaviour);
+}
+
+void World::QueueInput(InputEvent event) { pendingInput_.push_back(std::move(event)); }
+
+void World::BuildInput() {
+  std::erase_if(pointers_, [](const Pointer& p) { return !p.pressed && p.id != 0; });
+  for (Pointer& p : pointers_) {
+    p.downThisFrame = p.upThisFrame = false;
+    p.delta = {};
+  }
+  std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+  std::fill(std::begin(keysUp_), std::end(keysUp_), false);
+  frameText_.clear();
+  frameInput_.clear();
+  std::swap(frameInput_, pendingInput_);
+  for (const InputEvent& e : frameInput_) {
+    using K = InputEvent::Kind;
+    if (e.kind == K::PointerDown || e.kind == K::PointerUp || e.kind == K::PointerMove) {
+      auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == e.pointerId; });
+      if (it == pointers_.end()) {
+        pointers_.push_back({e.pointerId, e.position});
+        it = pointers_.end() - 1;
+      }
+      it->delta += e.position - it->position;
+      it->position = e.position;
+      if (e.kind == K::PointerDown) {
+        it->pressed = true;
+        it->downThisFrame = true;
+      } else if (e.kind == K::PointerUp) {
+        it->pressed = false;
+        it->upThisFrame = true;
+      }
+    } else if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+      int k = static_cast<int>(e.key);
+      bool down = e.kind == K::KeyDown;
+      if (down && !keys_[k]) keysDown_[k] = true;
+      if (!down && keys_[k]) keysUp_[k] = true;
+      keys_[k] = down;
+    } else if (e.kind == K::Text) {
+      frameText_ += e.text;
+    }
+  }
+}
+
+void World::Tick(float dt) {
+  World* outer = current;
+  current = this;
+  Clock& c = clock_;
+  c.frameCount++;
+  c.unscaledDeltaTime = std::max(dt, 0.0f);
+  c.unscaledTime += c.unscaledDeltaTime;
+  c.deltaTime = std::min(c.unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
+  c.time += c.deltaTime;
+
+  BuildInput();                       // 1
+  RunHooks(FramePhase::Input);
+  RunFixedSteps();                    // 2
+  RunStartAndUpdate();                // 3
+  routines_->ResumeDue();             // 4
+  RunHooks(FramePhase::Tweens);       // 5
+  RunHooks(FramePhase::Animators);    // 6
+  RunLateUpdate();                    // 7
+  RunHooks(FramePhase::Camera);
+  RunHooks(FramePhase::SceneOps);     // 8
+  RunDestruction();                   // 9
+  RunHooks(FramePhase::Render);       // 10
+  current = outer ? outer : this;
+}
+
+void World::RunFixedSteps() {
+  Clock& c = clock_;
+  if (c.fixedDeltaTime <= 0) return;
+  c.fixedAccumulator += c.deltaTime;
+  int maxSteps = std::max(1, static_cast<int>(std::ceil(c.maximumDeltaTime / c.fixedDeltaTime - 1e-6)));
+  int steps = 0;
+  // The small slack keeps a frame of exactly one step from rounding down to none.
+  while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime && steps < maxSteps) {
+    c.inFixedStep = true;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    }
+    RunHooks(FramePhase::FixedStep);
+    c.inFixedStep = false;
+    c.fixedAccumulator -= c.fixedDeltaTime;
+    ++steps;
+  }
+  if (steps == maxSteps && c.fixedAccumulator >= c.fixedDeltaTime) c.fixedAccumulator = 0;  // fell behind: drop it
+  if (c.fixedAccumulator < 0) c.fixedAccumulator = 0;
+}
+
+void World::RunStartAndUpdate() {
+  size_t n = pendingStart_.size();
+  bool startedAny = false;
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    startedAny = true;
+    SafeCall(b, "Start", [b] { b->Start(); });
+  }
+  if (startedAny || n != pendingStart_.size())
+    std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->started_; });
+
+  size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "Update", [b] { b->Update(); });
+  }
+}
+
+void World::RunLateUpdate() {
+  size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+}
+
+void World::Destroy(Object* object, float delay) {
+  if (!object || object->destroyPending_) return;
+  if (delay > 0) {
+    timedDestroys_.push_back({object->GetLifeline(), clock_.time + delay});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->destroyPending_ = true;
+      for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
+    }
+  } else {
+    if (dynamic_cast<Transform*>(object)) {
+      Log::Error("a Transform cannot be destroyed; destroy its game object instead");
+      return;
+    }
+    object->destroyPending_ = true;
+  }
+  destroyQueue_.push_back(object);
+  // The queue holds raw pointers: an immediate destroy of the same object removes it.
+}
+
+void World::DestroyImmediate(Object* object) {
+  if (!object) return;
+  std::replace(destroyQueue_.begin(), destroyQueue_.end(), object, static_cast<Object*>(nullptr));
+  DestroyNow(object);  // slots are compacted at the end of the frame, never mid-iteration
+}
+
+void World::RunDestruction() {
+  if (!timedDestroys_.empty()) {
+    auto due = [this](const TimedDestroy& t) { return t.when <= clock_.time + 1e-9; };
+    std::vector<Object*> ready;
+    for (auto& t : timedDestroys_)
+      if (due(t) && t.target->object) ready.push_back(t.target->object);
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& t) { return due(t) || !t.target->object; });
+    for (Object* o : ready) Destroy(o, 0);
+  }
+  if (destroyQueue_.empty() && !needsCompaction_) return;
+  // Destruction calls may destroy more; those go in this same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = destroyQueue_[i];
+    if (o) DestroyNow(o);
+  }
+  destroyQueue_.clear();
+  Compact();
+}
+
+static void UnregisterFromQueue(std::vector<Object*>& queue, Object* o) {
+  std::replace(queue.begin(), queue.end(), o, static_cast<Object*>(nullptr));
+}
+
+void World::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyHierarchy(go);
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(object);
+  if (!c || dynamic_cast<Transform*>(c)) return;
+  c->destroyPending_ = true;
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  if (b) b->StopAllCoroutines();
+  if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (b) {
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    needsCompaction_ = true;
+  }
+  UnregisterFromQueue(destroyQueue_, c);
+  auto& list = c->gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyHierarchy(GameObject* root) {
+  std::vector<GameObject*> subtree{root};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
+  for (GameObject* g : subtree) g->destroyPending_ = true;
+
+  for (GameObject* g : subtree)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllCoroutines();
+    }
+  for (GameObject* g : subtree)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+  // Destruction calls may have created children under a dying object: they die too.
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children())
+      if (std::find(subtree.begin(), subtree.end(), &child->gameObject()) == subtree.end())
+        subtree.push_back(&child->gameObject());
+
+  root->transform().DetachFromParent();
+  for (GameObject* g : subtree) {
+    g->activeInHierarchy_ = false;
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+      }
+      UnregisterFromQueue(destroyQueue_, c.get());
+    }
+    UnregisterFromQueue(destroyQueue_, g);
+    std::replace(objectOrder_.begin(), objectOrder_.end(), g, static_cast<GameObject*>(nullptr));
+  }
+  // Children first, so that no transform outlives the parent it points to.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* g = *it;
+    g->transform().children_.clear();
+    auto owned = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
+    if (owned != objects_.end()) owned->reset();
+  }
+  needsCompaction_ = true;
+}
+
+void World::Compact() {
+  if (!needsCompaction_) return;
+  std::erase(behaviours_, nullptr);
+  std::erase(objectOrder_, nullptr);
+  std::erase_if(objects_, [](auto& p) { return !p; });
+  needsCompaction_ = false;
+}
+
+}  // namespace engine

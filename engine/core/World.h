@@ -1,0 +1,216 @@
+#pragma once
+#include <filesystem>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Prefs;
+
+// Points in the frame where engine services hook in (see the frame order in World::Tick).
+enum class FramePhase {
+  Input,       // after the frame's input state is built: UI pointer routing
+  FixedStep,   // once per fixed step, after every FixedUpdate: physics step, triggers
+  Tweens,
+  Animators,
+  Camera,      // after LateUpdate
+  SceneOps,    // finished scene operations complete
+  Render,      // last, after deferred destruction
+  Count
+};
+
+// An engine service living as long as the world (physics, tweens, scenes, ...).
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
+struct WorldOptions {
+  std::filesystem::path dataDir;  // empty: no preferences file, values kept in memory
+  uint64_t seed = 0x5EED;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+struct Clock {
+  double time = 0;
+  double unscaledTime = 0;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 1.0f / 60.0f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // caps a frame's dt and so the fixed steps per frame
+  uint64_t frameCount = 0;
+  int targetFrameRate = -1;
+  bool inFixedStep = false;
+  double fixedAccumulator = 0;
+};
+
+class RoutineScheduler;
+
+// The running game: every object, the frame clock, input, services and scenes.
+// One world is current at a time; the static facades (Time, Input, Destroy...) use it.
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // Runs one frame of `dt` unscaled seconds:
+  //  1 input, UI routing; 2 fixed steps (FixedUpdate, physics, triggers);
+  //  3 Start then Update; 4 routines; 5 tweens; 6 animators; 7 LateUpdate, camera;
+  //  8 scene operations; 9 deferred destruction; 10 render.
+  void Tick(float dt);
+  void QueueInput(InputEvent event);
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  const WorldOptions& options() const { return options_; }
+  void SetScreenSize(int width, int height);
+  Prefs& prefs() { return *prefs_; }
+
+  // Scenes
+  Scene& CreateScene(const std::string& name, int buildIndex = -1);
+  Scene& ActiveScene() { return *activeScene_; }
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  Scene& PersistentScene();
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  // Destroys the scene's objects at once and forgets the scene.
+  void UnloadScene(Scene& scene);
+
+  // Services are made on first use and live until the world ends.
+  template <class T>
+  T& Service() {
+    for (auto& s : services_)
+      if (s.type == typeid(T)) return static_cast<T&>(*s.service);
+    auto service = std::make_unique<T>(*this);
+    T& ref = *service;
+    services_.push_back({typeid(T), std::move(service)});
+    return ref;
+  }
+  template <class T>
+  T* FindService() {
+    for (auto& s : services_)
+      if (s.type == typeid(T)) return static_cast<T*>(s.service.get());
+    return nullptr;
+  }
+  int AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+
+  // Objects, in creation order; an entry is null when its object died this frame.
+  const std::vector<GameObject*>& Objects() const { return objectOrder_; }
+  void Destroy(Object* object, float delay);
+  void DestroyImmediate(Object* object);
+  RoutineScheduler& routines() { return *routines_; }
+
+  // Runs an engine call on a component, logging what it throws instead of passing it on.
+  template <class F>
+  static void SafeCall(const Component* component, const char* what, F&& call) {
+    try {
+      call();
+    } catch (...) {
+      LogCallError(component, what, std::current_exception());
+    }
+  }
+  static void LogCallError(const Component* component, const char* what, std::exception_ptr error);
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+  void Adopt(std::unique_ptr<GameObject> object);
+  void RegisterBehaviour(Behaviour* behaviour);
+  void BuildInput();
+  void RunHooks(FramePhase phase);
+  void RunFixedSteps();
+  void RunStartAndUpdate();
+  void RunLateUpdate();
+  void RunDestruction();
+  void DestroyNow(Object* object);
+  void DestroyHierarchy(GameObject* object);
+  void Compact();
+
+  struct ServiceSlot {
+    std::type_index type;
+    std::unique_ptr<WorldService> service;
+  };
+  struct Hook {
+    int id;
+    std::function<void()> call;
+  };
+  struct TimedDestroy {
+    std::shared_ptr<struct Lifeline> target;
+    double when;
+  };
+
+  WorldOptions options_;
+  Clock clock_;
+  World* previous_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  int nextSceneHandle_ = 1;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> objectOrder_;  // creation order, for finds
+  std::vector<Behaviour*> behaviours_;    // creation order; null slots until compaction
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<TimedDestroy> timedDestroys_;
+  bool needsCompaction_ = false;
+
+  std::vector<ServiceSlot> services_;
+  std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+  int nextHookId_ = 1;
+
+  friend class Input;
+  friend class Screen;
+  std::vector<InputEvent> pendingInput_;
+  std::vector<InputEvent> frameInput_;
+  std::vector<Pointer> pointers_;
+  std::string frameText_;
+  bool keys_[static_cast<int>(Key::Count)] = {};
+  bool keysDown_[static_cast<int>(Key::Count)] = {};
+  bool keysUp_[static_cast<int>(Key::Count)] = {};
+};
+
+// Frame routine bookkeeping: the runs in start order.
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& world) : world_(world) {}
+  Coroutine Start(Behaviour& host, Routine routine);
+  void Stop(const Coroutine& coroutine);
+  void StopAll(Behaviour& host);
+  // Resumes every run whose wait is over, in start order (frame step 4).
+  void ResumeDue();
+  size_t RunCount() const { return runs_.size(); }
+  // Resumes the run now: used by Start and by routines that start routines.
+  void Resume(const std::shared_ptr<CoroutineRun>& run);
+
+ private:
+  bool WaitOver(const RoutineWait& wait) const;
+  void End(CoroutineRun& run);
+  World& world_;
+  std::vector<std::shared_ptr<CoroutineRun>> runs_;
+  bool needsCompaction_ = false;
+};
+
+}  // namespace engine
