@@ -23,7 +23,9 @@ void Behaviour::setEnabled(bool value) {
   }
 }
 
-Coroutine Behaviour::StartCoroutine(Routine routine) { return World::Current().routines().Start(*this, std::move(routine)); }
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  return World::Current().routines().Start(*this, std::move(routine));
+}
 
 void Behaviour::StopCoroutine(const Coroutine& coroutine) {
   if (coroutine.Run() && coroutine.Run()->host == this) World::Current().routines().Stop(coroutine);

@@ -46,9 +46,9 @@ class CallbackListBase {
   // A lambda or other callable under an explicit id chosen by the caller; the
   // entry is skipped once `owner` (if given) is destroyed.
   void Subscribe(const Object* owner, int id, std::function<void(Args...)> callback) {
-    Add(MakeKey<int>(owner, id), owner ? owner->GetLifeline() : nullptr, std::move(callback));
+    Add(MakeKey(owner, id), owner ? owner->GetLifeline() : nullptr, std::move(callback));
   }
-  void Unsubscribe(const Object* owner, int id) { Remove(MakeKey<int>(owner, id)); }
+  void Unsubscribe(const Object* owner, int id) { Remove(MakeKey(owner, id)); }
 
   int Count() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
   void Clear() { entries_.reset(); }

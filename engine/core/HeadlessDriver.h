@@ -44,7 +44,9 @@ class HeadlessDriver {
   World& world() { return world_; }
 
  private:
-  void Send(InputEvent::Kind kind, Vector2 position, int id) { world_.QueueInput({kind, id, position, Key::Unknown, {}}); }
+  void Send(InputEvent::Kind kind, Vector2 position, int id) {
+    world_.QueueInput({kind, id, position, Key::Unknown, {}});
+  }
   World& world_;
   float dt_;
 };

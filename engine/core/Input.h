@@ -6,16 +6,13 @@
 
 namespace engine {
 
-enum class Key {
-  Unknown, A, D, S, W, Left, Right, Up, Down, Space, Return, Escape, Backspace, F1, Tab,
-  Count
-};
+enum class Key { Unknown, A, D, S, W, Left, Right, Up, Down, Space, Return, Escape, Backspace, F1, Tab, Count };
 
 // One input happening, from the window or injected by a test.
 struct InputEvent {
   enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
   Kind kind;
-  int pointerId = 0;  // 0 is the mouse or the first finger
+  int pointerId = 0;   // 0 is the mouse or the first finger
   Vector2 position{};  // screen pixels, origin bottom-left
   Key key = Key::Unknown;
   std::string text;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
@@ -44,8 +44,10 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
   {
     std::lock_guard lock(state.mutex);
     if (level >= state.stderrLevel) {
-      if (context)
-        std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), text.c_str(), context->name.c_str());
+      const std::string* where = context ? &context->name : nullptr;
+      if (auto* component = dynamic_cast<const Component*>(context)) where = &component->gameObject().name;
+      if (where && !where->empty())
+        std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), text.c_str(), where->c_str());
       else
         std::fprintf(stderr, "[%s] %s\n", ToString(level), text.c_str());
     }

@@ -10,9 +10,7 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-Quaternion Euler(const Vector3& d) {
-  return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward);
-}
+Quaternion Euler(const Vector3& d) { return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward); }
 
 static float Wrap360(float degrees) {
   float w = std::fmod(degrees, 360.0f);
@@ -68,8 +66,6 @@ std::string ToString(const Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:
 std::string ToString(const Quaternion& q) {
   return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", q.x, q.y, q.z, q.w);
 }
-std::string ToString(const Color& c) {
-  return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
-}
+std::string ToString(const Color& c) { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
 
 }  // namespace engine::math

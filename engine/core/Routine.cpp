@@ -71,9 +71,9 @@ Coroutine RoutineScheduler::Start(Behaviour& host, Routine routine) {
     return {};
   }
   if (!host.gameObject().activeInHierarchy()) {
-    Log::Error(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
-                           host.gameObject().name),
-               &host);
+    Log::Error(
+        fmt::format("Coroutine couldn't be started because the game object '{}' is inactive", host.gameObject().name),
+        &host);
     return {};
   }
   std::shared_ptr<RoutineCore> core = routine.Core();

@@ -25,8 +25,8 @@ struct AsyncOperation {
 struct RoutineWait {
   enum class Kind : uint8_t { None, NextFrame, Seconds, Run, Async };
   Kind kind = Kind::None;
-  uint64_t frame = 0;   // frame in which the wait began
-  double start = 0;     // scaled clock when the wait began
+  uint64_t frame = 0;  // frame in which the wait began
+  double start = 0;    // scaled clock when the wait began
   double seconds = 0;
   std::shared_ptr<CoroutineRun> run;
   std::shared_ptr<AsyncOperation> operation;
@@ -62,7 +62,7 @@ class RoutineCore {
   ~RoutineCore();
   bool Finished() const { return !handle_ || handle_.done(); }
   RoutineWait wait;
-  Behaviour* host = nullptr;         // host of the run that resumes it now
+  Behaviour* host = nullptr;  // host of the run that resumes it now
   std::weak_ptr<CoroutineRun> activeRun;
 
  private:

@@ -23,7 +23,7 @@ World::World(WorldOptions options)
     : options_(std::move(options)),
       previous_(current),
       prefs_(std::make_unique<Prefs>(options_.dataDir.empty() ? std::filesystem::path()
-                                                               : options_.dataDir / "prefs.json")),
+                                                              : options_.dataDir / "prefs.json")),
       routines_(std::make_unique<RoutineScheduler>(*this)) {
   current = this;
   Random::InitState(options_.seed);
@@ -188,18 +188,18 @@ void World::Tick(float dt) {
   c.deltaTime = std::min(c.unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
   c.time += c.deltaTime;
 
-  BuildInput();                       // 1
+  BuildInput();  // 1
   RunHooks(FramePhase::Input);
-  RunFixedSteps();                    // 2
-  RunStartAndUpdate();                // 3
-  routines_->ResumeDue();             // 4
-  RunHooks(FramePhase::Tweens);       // 5
-  RunHooks(FramePhase::Animators);    // 6
-  RunLateUpdate();                    // 7
+  RunFixedSteps();                  // 2
+  RunStartAndUpdate();              // 3
+  routines_->ResumeDue();           // 4
+  RunHooks(FramePhase::Tweens);     // 5
+  RunHooks(FramePhase::Animators);  // 6
+  RunLateUpdate();                  // 7
   RunHooks(FramePhase::Camera);
-  RunHooks(FramePhase::SceneOps);     // 8
-  RunDestruction();                   // 9
-  RunHooks(FramePhase::Render);       // 10
+  RunHooks(FramePhase::SceneOps);  // 8
+  RunDestruction();                // 9
+  RunHooks(FramePhase::Render);    // 10
   current = outer ? outer : this;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,13 +21,13 @@ class Prefs;
 
 // Points in the frame where engine services hook in (see the frame order in World::Tick).
 enum class FramePhase {
-  Input,       // after the frame's input state is built: UI pointer routing
-  FixedStep,   // once per fixed step, after every FixedUpdate: physics step, triggers
+  Input,      // after the frame's input state is built: UI pointer routing
+  FixedStep,  // once per fixed step, after every FixedUpdate: physics step, triggers
   Tweens,
   Animators,
-  Camera,      // after LateUpdate
-  SceneOps,    // finished scene operations complete
-  Render,      // last, after deferred destruction
+  Camera,    // after LateUpdate
+  SceneOps,  // finished scene operations complete
+  Render,    // last, after deferred destruction
   Count
 };
 

@@ -29,7 +29,9 @@ const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
 int Camera::pixelWidth() const { return targetWidth > 0 ? targetWidth : Screen::width(); }
 int Camera::pixelHeight() const { return targetHeight > 0 ? targetHeight : Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+}
 
 Matrix4 Camera::worldToCameraMatrix() const {
   Matrix4 camToWorld = glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());

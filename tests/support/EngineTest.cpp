@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
-  path_ = fs::temp_directory_path() / ("crowdguard-test-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++));
+  path_ =
+      fs::temp_directory_path() / ("crowdguard-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(path_);
   fs::create_directories(path_);
 }

@@ -1,0 +1,176 @@
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+// Outlives every world, which still sends calls when it ends after a test.
+Journal j;
+
+// Records every engine call it receives into the journal.
+class Recorder : public Behaviour {
+ public:
+  explicit Recorder(Journal* journal, std::string id = "R") : journal_(journal), id_(std::move(id)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* call) { journal_->push_back(id_ + "." + call); }
+  std::vector<std::string>* journal_;
+  std::string id_;
+};
+
+class LifecycleTest : public EngineTest {
+ protected:
+  LifecycleTest() { j.clear(); }
+};
+
+TEST_F(LifecycleTest, CreationRunsAwakeAndOnEnableAtOnceAndStartOnTheFirstFrame) {
+  GameObject::Create("a")->AddComponent<Recorder>(&j);
+  EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable"}));
+  Step();
+  EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+  j.clear();
+  Step();
+  EXPECT_EQ(j, (Journal{"R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameWithOnDisableThenOnDestroy) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>(&j);
+  Ref<GameObject> ref(go);
+  Step();
+  j.clear();
+  Destroy(go);
+  EXPECT_TRUE(ref) << "still alive until the frame ends";
+  Step();
+  EXPECT_EQ(j, (Journal{"R.Update", "R.LateUpdate", "R.OnDisable", "R.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndDestroyImmediateActsAtOnce) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->transform().SetParent(&parent->transform());
+  parent->AddComponent<Recorder>(&j, "P");
+  child->AddComponent<Recorder>(&j, "C");
+  Ref<GameObject> childRef(child);
+  j.clear();
+  DestroyImmediate(parent);
+  EXPECT_EQ(j, (Journal{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+  EXPECT_FALSE(childRef);
+  Step();  // the loop copes with the freed slots
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForActivationBeforeAwake) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>(&j);
+  Step();
+  EXPECT_TRUE(j.empty());
+  go->SetActive(true);
+  EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable"}));
+  Step();
+  go->SetActive(false);
+  EXPECT_EQ(j.back(), "R.OnDisable");
+  r->setEnabled(false);
+  go->SetActive(true);
+  EXPECT_EQ(j.back(), "R.OnDisable") << "a disabled behaviour gets no OnEnable";
+  r->setEnabled(true);
+  EXPECT_EQ(j.back(), "R.OnEnable");
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledBehavioursStartLater) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->transform().SetParent(&parent->transform());
+  auto* r = child->AddComponent<Recorder>(&j);
+  r->setEnabled(false);
+  Step(2);
+  EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable", "R.OnDisable"})) << "no Start while disabled";
+  j.clear();
+  r->setEnabled(true);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  Step();
+  EXPECT_EQ(j, (Journal{"R.OnEnable", "R.OnDisable"}));
+  j.clear();
+  parent->SetActive(true);
+  Step();
+  EXPECT_EQ(j, (Journal{"R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnErrorInOneBehaviourIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Behaviour {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject::Create("bad")->AddComponent<Thrower>();
+  GameObject::Create("good")->AddComponent<Recorder>(&j);
+  LogCapture log;
+  Step();
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_TRUE(log.Contains("Update"));
+  EXPECT_NE(std::find(j.begin(), j.end(), "R.Update"), j.end());
+}
+
+TEST_F(LifecycleTest, AnEmptyRefIsACheckedErrorNamingTheCaller) {
+  struct Holder : Behaviour {
+    Ref<Transform> target;
+    void Update() override { target->setPosition({1, 2, 3}); }
+  };
+  auto* victim = GameObject::Create("victim");
+  auto* holder = GameObject::Create("holder")->AddComponent<Holder>();
+  holder->target = &victim->transform();
+  Destroy(victim);
+  Step();
+  LogCapture log;
+  Step();
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("empty reference to engine::Transform"));
+  EXPECT_TRUE(log.Contains("Holder"));
+}
+
+TEST_F(LifecycleTest, FindsByTagAndComponentsThroughTheHierarchy) {
+  struct Marker : Behaviour {};
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid");
+  auto* leaf = GameObject::Create("leaf");
+  mid->transform().SetParent(&root->transform());
+  leaf->transform().SetParent(&mid->transform());
+  root->AddComponent<Marker>();
+  leaf->AddComponent<Marker>();
+  leaf->tag = "Fan";
+  EXPECT_EQ(GameObject::FindWithTag("Fan"), leaf);
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), leaf->GetComponent<Marker>());
+  EXPECT_EQ(mid->GetComponentInParent<Marker>(), root->GetComponent<Marker>());
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
+  mid->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("Fan"), nullptr);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesUnloadingItsScene) {
+  Scene& level = world().CreateScene("level");
+  auto* keep = GameObject::Create("keep", &level);
+  auto* lose = GameObject::Create("lose", &level);
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> keepRef(keep), loseRef(lose);
+  world().UnloadScene(level);
+  EXPECT_TRUE(keepRef);
+  EXPECT_FALSE(loseRef);
+  EXPECT_EQ(keep->scene(), &world().PersistentScene());
+}
+
+}  // namespace
