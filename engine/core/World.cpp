@@ -10,10 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
-
-std::string DemangledName(const char* mangled);
 
 namespace {
 World* current = nullptr;
@@ -324,6 +323,7 @@ void World::DestroyNow(Object* object) {
   if (b) b->StopAllCoroutines();
   if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   if (b) {
+    b->StopAllCoroutines();
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
     std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
     needsCompaction_ = true;
@@ -354,6 +354,10 @@ void World::DestroyHierarchy(GameObject* root) {
       Component* c = g->components_[i].get();
       if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
+  // Routines started from OnDisable or OnDestroy must not outlive their host.
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
   // Destruction calls may have created children under a dying object: they die too.
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())

@@ -1,0 +1,118 @@
+#include "save/SaveLoadData.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+template <class T>
+ordered_json Box(const StoredValue<T>& v) {
+  ordered_json box = ordered_json::object();
+  if constexpr (std::is_same_v<T, IntList>)
+    box["Value"] = *v.Value();
+  else
+    box["Value"] = v.Value();
+  return box;
+}
+
+// Reads member `name` of `parent` as {"Value": ...} into `out`; records a problem on a wrong type.
+class Reader {
+ public:
+  explicit Reader(SaveLoadData::ReadResult& result) : result_(result) {}
+
+  const ordered_json* Child(const ordered_json* parent, const char* name, const std::string& path) {
+    if (!parent) return nullptr;
+    auto it = parent->find(name);
+    if (it == parent->end()) return nullptr;
+    if (!it->is_object()) {
+      Problem(path + "/" + name + " is not an object");
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  const ordered_json* Value(const ordered_json* parent, const char* name, const std::string& path) {
+    const ordered_json* box = Child(parent, name, path);
+    if (!box) return nullptr;
+    auto it = box->find("Value");
+    return it == box->end() ? nullptr : &*it;
+  }
+
+  void Int(const ordered_json* v, int& out, const std::string& path) {
+    if (!v) return;
+    if (v->is_number_integer() && v->get<int64_t>() >= std::numeric_limits<int>::min() &&
+        v->get<int64_t>() <= std::numeric_limits<int>::max())
+      out = static_cast<int>(v->get<int64_t>());
+    else
+      Problem(path + " is not a 32-bit integer");
+  }
+
+  void Bool(const ordered_json* v, bool& out, const std::string& path) {
+    if (!v) return;
+    if (v->is_boolean())
+      out = v->get<bool>();
+    else
+      Problem(path + " is not true or false");
+  }
+
+  void List(const ordered_json* v, IntList& out, const std::string& path) {
+    if (!v) return;
+    auto list = std::make_shared<std::vector<int>>();
+    if (!v->is_array()) return Problem(path + " is not an array");
+    for (auto& item : *v) {
+      int n = 0;
+      size_t before = result_.problem.size();
+      Int(&item, n, path + "/[]");
+      if (result_.problem.size() != before) return;
+      list->push_back(n);
+    }
+    out = std::move(list);
+  }
+
+ private:
+  void Problem(const std::string& what) {
+    result_.complete = false;
+    if (!result_.problem.empty()) result_.problem += "; ";
+    result_.problem += what;
+  }
+  SaveLoadData::ReadResult& result_;
+};
+
+}  // namespace
+
+std::string SaveLoadData::ToJson() const {
+  ordered_json doc = ordered_json::object();
+  doc["Game"]["Level"] = Box(Game.Level);
+  doc["Game"]["Coins"] = Box(Game.Coins);
+  doc["Game"]["TutorialShown"] = Box(Game.TutorialShown);
+  doc["Settings"]["SoundEnabled"] = Box(Settings.SoundEnabled);
+  doc["Settings"]["VibrationEnabled"] = Box(Settings.VibrationEnabled);
+  doc["TutorialData"]["Passed"] = Box(TutorialData.Passed);
+  return doc.dump();
+}
+
+SaveLoadData::ReadResult SaveLoadData::FromJson(const std::string& text) {
+  ReadResult result;
+  ordered_json doc = ordered_json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    result.parsed = false;
+    result.complete = false;
+    result.problem = "not a JSON object";
+    return result;
+  }
+  result.parsed = true;
+  Reader r(result);
+  const ordered_json* game = r.Child(&doc, "Game", "");
+  const ordered_json* settings = r.Child(&doc, "Settings", "");
+  const ordered_json* tutorials = r.Child(&doc, "TutorialData", "");
+  r.Int(r.Value(game, "Level", "/Game"), Game.Level.value_, "/Game/Level/Value");
+  r.Int(r.Value(game, "Coins", "/Game"), Game.Coins.value_, "/Game/Coins/Value");
+  r.Bool(r.Value(game, "TutorialShown", "/Game"), Game.TutorialShown.value_, "/Game/TutorialShown/Value");
+  r.Bool(r.Value(settings, "SoundEnabled", "/Settings"), Settings.SoundEnabled.value_, "/Settings/SoundEnabled/Value");
+  r.Bool(r.Value(settings, "VibrationEnabled", "/Settings"), Settings.VibrationEnabled.value_,
+         "/Settings/VibrationEnabled/Value");
+  r.List(r.Value(tutorials, "Passed", "/TutorialData"), TutorialData.Passed.value_, "/TutorialData/Passed/Value");
+  return result;
+}

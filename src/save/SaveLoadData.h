@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "save/StoredValue.h"
+
+class GameData {
+ public:
+  StoredValue<int> Level{0};
+  StoredValue<int> Coins{0};
+  StoredValue<bool> TutorialShown{false};
+};
+
+class SettingsData {
+ public:
+  StoredValue<bool> SoundEnabled{true};
+  StoredValue<bool> VibrationEnabled{true};
+};
+
+class TutorialData {
+ public:
+  StoredValue<IntList> Passed;
+};
+
+// The one save record of a run.
+class SaveLoadData {
+ public:
+  GameData Game;
+  SettingsData Settings;
+  class TutorialData TutorialData;
+
+  // Compact JSON: members in declaration order, each stored value as {"Value": ...}.
+  std::string ToJson() const;
+
+  struct ReadResult {
+    bool parsed = false;   // false: the text is not a JSON object at all
+    bool complete = true;  // false: some member had the wrong type and kept its default
+    std::string problem;   // what was wrong, for the log
+  };
+  // Fills this record (which holds defaults) from text: present members replace
+  // defaults, missing ones keep them, unknown ones are skipped. Raises nothing.
+  ReadResult FromJson(const std::string& text);
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "save/SaveLoadData.h"
+
+// Owns the save record for the whole run: reads it from the preferences store
+// when created and writes it back, throttled, whenever asked.
+class SaveLoadSystem : public engine::Behaviour {
+ public:
+  static constexpr const char* DataKey = "Data";
+  // Where an unreadable record is kept, so that no saved text is ever lost.
+  static constexpr const char* DamagedDataKey = "Data.damaged";
+
+  float saveDelay = 1;
+
+  static engine::Ref<SaveLoadSystem> Instance;
+  SaveLoadData* Data() const { return data_.get(); }
+
+  void Save();      // throttled
+  void SaveData();  // at once
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine SaveTimer();
+
+  float delay = 0;
+  bool needSave = false;
+  bool timerRunning_ = false;
+  std::unique_ptr<SaveLoadData> data_;
+};
+
+// The static facade the rest of the game uses.
+class SLS {
+ public:
+  static SaveLoadData& Data();
+  static void Save();
+};

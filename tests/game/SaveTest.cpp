@@ -1,0 +1,162 @@
+#include <vector>
+
+#include "save/SaveLoadSystem.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kDefaults =
+    R"({"Game":{"Level":{"Value":0},"Coins":{"Value":0},"TutorialShown":{"Value":false}},)"
+    R"("Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
+    R"("TutorialData":{"Passed":{"Value":[]}}})";
+
+class SaveTest : public EngineTest {
+ protected:
+  SaveLoadSystem* StartSystem(float saveDelay = 1) {
+    auto* go = GameObject::Create("save");
+    go->SetActive(false);  // so that the authored delay is in place before Awake
+    auto* s = go->AddComponent<SaveLoadSystem>();
+    s->saveDelay = saveDelay;
+    go->SetActive(true);
+    return s;
+  }
+  // Counts writes of the record by watching the stored text change.
+  int Writes() {
+    std::string now = PlayerPrefs::GetString("Data", "");
+    if (now != lastText_) {
+      lastText_ = now;
+      ++writes_;
+    }
+    return writes_;
+  }
+  std::string lastText_;
+  int writes_ = 0;
+};
+
+TEST_F(SaveTest, ANewRecordIsWrittenExactlyAsTheCompactDefaultText) {
+  SaveLoadSystem* s = StartSystem();
+  EXPECT_FALSE(PlayerPrefs::HasKey("Data")) << "nothing is written at creation";
+  s->SaveData();
+  EXPECT_EQ(PlayerPrefs::GetString("Data"), kDefaults);
+}
+
+TEST_F(SaveTest, RecordsWithMissingOrUnknownMembersLoadWithDefaults) {
+  struct Case {
+    const char* text;
+    int level;
+    bool sound;
+    size_t passed;
+  };
+  for (Case c : {Case{R"({"Game":{"Level":{"Value":4}}})", 4, true, 0},
+                 Case{R"({"Game":{"Level":{"Value":2},"Extra":1},"Settings":{"SoundEnabled":{"Value":false}},"X":[]})",
+                      2, false, 0},
+                 Case{R"({"TutorialData":{"Passed":{"Value":[3,1]}}})", 0, true, 2}}) {
+    RestartWorld();
+    PlayerPrefs::SetString("Data", c.text);
+    StartSystem();
+    EXPECT_EQ(SLS::Data().Game.Level.Value(), c.level) << c.text;
+    EXPECT_EQ(SLS::Data().Settings.SoundEnabled.Value(), c.sound) << c.text;
+    EXPECT_TRUE(SLS::Data().Settings.VibrationEnabled.Value()) << c.text;
+    EXPECT_EQ(SLS::Data().TutorialData.Passed.Value()->size(), c.passed) << c.text;
+  }
+}
+
+TEST_F(SaveTest, ADamagedRecordIsKeptAsideNeverSilentlyOverwritten) {
+  struct Case {
+    const char* text;
+    int level;  // what the run starts with
+  };
+  for (Case c : {Case{R"({"Game":{"Level":{"Val)", 0}, Case{"not json", 0},
+                 Case{R"({"Game":{"Level":{"Value":"three"},"Coins":{"Value":9}}})", 0},
+                 Case{R"({"Game":{"Level":{"Value":5},"Coins":{"Value":1e30}}})", 5}}) {
+    RestartWorld();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("Data", c.text);
+    LogCapture log;
+    StartSystem();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.text;
+    EXPECT_EQ(SLS::Data().Game.Level.Value(), c.level) << c.text;
+    SLS::Data().Game.Level.SetValue(7);
+    EXPECT_EQ(PlayerPrefs::GetString(SaveLoadSystem::DamagedDataKey), c.text) << "the damaged text survives the save";
+    RestartWorld();
+    EXPECT_EQ(PlayerPrefs::GetString(SaveLoadSystem::DamagedDataKey), c.text) << "and is on disk";
+  }
+}
+
+TEST_F(SaveTest, AssignmentSavesBeforeItTellsSubscribersAndEqualValuesDoNothing) {
+  StartSystem();
+  struct Watcher : Behaviour {
+    std::vector<std::string> seen;
+    void OnLevel(int) { seen.push_back(PlayerPrefs::GetString("Data")); }
+  };
+  auto* w = GameObject::Create("w")->AddComponent<Watcher>();
+  SLS::Data().Game.Level.OnValueChanged.Subscribe(w, &Watcher::OnLevel);
+  SLS::Data().Game.Coins.SetValue(0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Data"));
+  SLS::Data().Game.Level.SetValue(SLS::Data().Game.Level.Value() + 1);
+  ASSERT_EQ(w->seen.size(), 1u);
+  EXPECT_NE(w->seen[0].find(R"("Level":{"Value":1})"), std::string::npos);
+}
+
+TEST_F(SaveTest, ThrottledRequestsWithinAWindowMergeIntoOneWrite) {
+  StartSystem();
+  Step();
+  auto& game = SLS::Data().Game;
+  game.Coins.SetValue(1);
+  game.Coins.SetValue(2);
+  game.Coins.SetValue(3);
+  EXPECT_EQ(Writes(), 1);
+  EXPECT_NE(PlayerPrefs::GetString("Data").find(R"("Coins":{"Value":1})"), std::string::npos);
+  Step(58);
+  EXPECT_EQ(Writes(), 1);
+  Step(4);
+  EXPECT_EQ(Writes(), 2) << "the window closed and wrote the merged requests";
+  EXPECT_NE(PlayerPrefs::GetString("Data").find(R"("Coins":{"Value":3})"), std::string::npos);
+  Step(120);
+  EXPECT_EQ(Writes(), 2) << "none after";
+}
+
+TEST_F(SaveTest, AnImmediateSaveWritesAtOnceAndRestartsTheWindow) {
+  SaveLoadSystem* s = StartSystem();
+  Step();
+  SLS::Data().Game.Coins.SetValue(1);
+  EXPECT_EQ(Writes(), 1);
+  Step(30);
+  SLS::Data().Game.Coins.SetValue(2);  // pending
+  EXPECT_EQ(Writes(), 1);
+  SLS::Save();  // writes it now
+  EXPECT_EQ(Writes(), 2);
+  Step(45);
+  SLS::Data().Game.Coins.SetValue(3);  // inside the restarted window: pending
+  EXPECT_EQ(Writes(), 2);
+  Step(20);
+  EXPECT_EQ(Writes(), 3);
+  (void)s;
+}
+
+TEST_F(SaveTest, AZeroDelayWritesEveryRequestAndPassedTutorialsAppendInPlace) {
+  StartSystem(0);
+  SLS::Data().Game.Coins.SetValue(1);
+  EXPECT_EQ(Writes(), 1);
+  SLS::Data().Game.Coins.SetValue(2);
+  EXPECT_EQ(Writes(), 2);
+  SLS::Data().TutorialData.Passed.Value()->push_back(4);
+  EXPECT_EQ(Writes(), 2) << "an in-place change is no assignment";
+  SLS::Save();
+  EXPECT_NE(PlayerPrefs::GetString("Data").find(R"("Passed":{"Value":[4]})"), std::string::npos);
+}
+
+TEST_F(SaveTest, ProgressSurvivesARestartOfTheApp) {
+  StartSystem();
+  Step();
+  SLS::Data().Game.Level.SetValue(3);
+  SLS::Data().Game.Coins.SetValue(10);  // pending in the window when the app ends
+  RestartWorld();
+  StartSystem();
+  EXPECT_EQ(SLS::Data().Game.Level.Value(), 3);
+  EXPECT_EQ(SLS::Data().Game.Coins.Value(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+crowdguard_test_suite(game game LIBS crowdguard_game)
