@@ -14,10 +14,17 @@ std::vector<Camera*>& Enabled() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
+Camera* rendering = nullptr;
 }  // namespace
 
+Camera* Camera::current() { return rendering; }
+void Camera::SetCurrent(Camera* camera) { rendering = camera; }
+
 void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+  std::erase(Enabled(), this);
+  if (rendering == this) rendering = nullptr;
+}
 
 Camera* Camera::main() {
   for (Camera* c : Enabled())
@@ -27,8 +34,14 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
-int Camera::pixelWidth() const { return targetWidth > 0 ? targetWidth : Screen::width(); }
-int Camera::pixelHeight() const { return targetHeight > 0 ? targetHeight : Screen::height(); }
+int Camera::pixelWidth() const {
+  if (targetTexture) return targetTexture->width();
+  return targetWidth > 0 ? targetWidth : Screen::width();
+}
+int Camera::pixelHeight() const {
+  if (targetTexture) return targetTexture->height();
+  return targetHeight > 0 ? targetHeight : Screen::height();
+}
 float Camera::aspect() const {
   return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
 }

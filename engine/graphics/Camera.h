@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/graphics/RenderTexture.h"
 
 namespace engine {
 
@@ -23,14 +25,20 @@ class Camera : public Behaviour {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height, in world units
   Color backgroundColor{0.53f, 0.74f, 0.92f, 1};
-  int depth = 0;  // cameras draw in rising depth
+  int depth = 0;         // cameras draw in rising depth
+  int cullingMask = -1;  // layers drawn: bit n for layer n
   // Render size when the camera draws into its own target; 0 means the screen.
   int targetWidth = 0;
   int targetHeight = 0;
+  // Draw into this target instead of the screen (its size wins over targetWidth/Height).
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // The first enabled camera on an active object tagged "MainCamera"; null when none.
   static Camera* main();
   static const std::vector<Camera*>& allCameras();
+  // The camera being drawn right now (set by the renderer while it draws); null otherwise.
+  static Camera* current();
+  static void SetCurrent(Camera* camera);
 
   int pixelWidth() const;
   int pixelHeight() const;

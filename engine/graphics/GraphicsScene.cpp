@@ -1,0 +1,62 @@
+#include "engine/graphics/GraphicsScene.h"
+
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
+
+namespace engine {
+// Swap-and-pop removal; each item remembers its slot so that leaving is O(1).
+template <class T>
+void GraphicsScene::AddTo(std::vector<T*>& list, T* item) {
+  if (item->sceneIndex_ >= 0) return;
+  item->sceneIndex_ = static_cast<int>(list.size());
+  list.push_back(item);
+}
+template <class T>
+void GraphicsScene::RemoveFrom(std::vector<T*>& list, T* item) {
+  int i = item->sceneIndex_;
+  if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+  list[static_cast<size_t>(i)] = list.back();
+  list[static_cast<size_t>(i)]->sceneIndex_ = i;
+  list.pop_back();
+  item->sceneIndex_ = -1;
+}
+
+GraphicsScene::GraphicsScene(World& world) : world_(world) {
+  particleHook_ = world.AddHook(FramePhase::Animators, [this] { StepParticles(); });
+  lineHook_ = world.AddHook(FramePhase::Input, [this] { RetireDebugLines(); });
+}
+
+GraphicsScene::~GraphicsScene() {
+  world_.RemoveHook(particleHook_);
+  world_.RemoveHook(lineHook_);
+}
+
+void GraphicsScene::Add(MeshRenderer* r) { AddTo(renderers_, r); }
+void GraphicsScene::Remove(MeshRenderer* r) { RemoveFrom(renderers_, r); }
+void GraphicsScene::Add(ParticleSystem* p) { AddTo(particles_, p); }
+void GraphicsScene::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
+
+// Lights keep their enabling order: the first one enabled is the one in use.
+void GraphicsScene::Add(Light* l) {
+  if (l->sceneIndex_ >= 0) return;
+  l->sceneIndex_ = 0;
+  lights_.push_back(l);
+}
+void GraphicsScene::Remove(Light* l) {
+  std::erase(lights_, l);
+  l->sceneIndex_ = -1;
+}
+
+void GraphicsScene::StepParticles() {
+  float dt = world_.clock().deltaTime;
+  // A system may be disabled by another's simulation only through game code, never here: index loop is safe.
+  for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
+}
+
+void GraphicsScene::RetireDebugLines() {
+  const Clock& c = world_.clock();
+  std::erase_if(lines_, [&](const DebugLine& l) { return c.frameCount > l.addedInFrame && c.time >= l.expiresAt; });
+}
+
+}  // namespace engine
