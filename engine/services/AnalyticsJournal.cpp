@@ -52,7 +52,8 @@ bool AnalyticsJournal::Open() {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // Append mode: every write lands after what is there, so earlier lines are never touched.
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // (Read access only to look at the last byte.)
+  fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     Fail(std::strerror(errno));
     return false;

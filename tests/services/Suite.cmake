@@ -1,0 +1,1 @@
+crowdguard_test_suite(services services LIBS crowdguard_engine_services)
