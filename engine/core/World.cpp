@@ -105,23 +105,34 @@ void World::UnloadScene(Scene& scene) {
 
 int World::AddHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+  hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(hook)}));
   return id;
 }
 
 void World::RemoveHook(int id) {
-  for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+  // Marked, not erased: a pass over the phase may be running.
+  for (auto& list : hooks_)
+    for (auto& h : list)
+      if (h->id == id) h->id = 0;
 }
 
 void World::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
-  for (size_t i = 0; i < list.size(); ++i) {
+  size_t n = list.size();  // hooks added during the pass run from the next one
+  bool removed = false;
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<Hook> hook = list[i];  // stays alive if the list grows under it
+    if (hook->id == 0) {
+      removed = true;
+      continue;
+    }
     try {
-      list[i].call();
+      hook->call();
     } catch (...) {
       LogCallError(nullptr, "an engine service", std::current_exception());
     }
   }
+  if (removed) std::erase_if(list, [](const std::shared_ptr<Hook>& h) { return h->id == 0; });
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {

@@ -178,7 +178,7 @@ class World {
   bool needsCompaction_ = false;
 
   std::vector<ServiceSlot> services_;
-  std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+  std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
   int nextHookId_ = 1;
 
   friend class Input;

@@ -98,3 +98,22 @@ TEST_F(EngineTest, FixedStepsFollowScaledTimeWithAPerFrameCap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, HooksMayAddAndRemoveHooksDuringTheirOwnPass) {
+  std::vector<std::string> calls;
+  int second = 0;
+  world().AddHook(FramePhase::Tweens, [&] {
+    calls.push_back("a");
+    world().RemoveHook(second);  // the next one in this pass does not run
+    for (int i = 0; i < 64; ++i) world().AddHook(FramePhase::Tweens, [] {});  // grows the list under us
+    calls.push_back("a done");
+  });
+  second = world().AddHook(FramePhase::Tweens, [&] { calls.push_back("b"); });
+  world().AddHook(FramePhase::Tweens, [&] { calls.push_back("c"); });
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "a done", "c"}));
+}
+
+}  // namespace
