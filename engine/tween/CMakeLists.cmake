@@ -1,0 +1,1 @@
+crowdguard_engine_module(tween DEPS crowdguard_engine_core)

@@ -1,0 +1,1 @@
+crowdguard_test_suite(tween tween LIBS crowdguard_engine_tween)
