@@ -14,6 +14,8 @@ struct Ray {
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
+
 // A view into the scene. Camera space is the camera's own: +x right, +y up,
 // +z forward (left-handed, like the game's world axes). Screen points are in
 // pixels with the origin at the bottom-left; z is the distance along forward.
@@ -25,6 +27,7 @@ class Camera : public Behaviour {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height, in world units
   Color backgroundColor{0.53f, 0.74f, 0.92f, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   int depth = 0;         // cameras draw in rising depth
   int cullingMask = -1;  // layers drawn: bit n for layer n
   // Render size when the camera draws into its own target; 0 means the screen.

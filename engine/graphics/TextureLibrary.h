@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/graphics/Texture2D.h"
+
+namespace engine {
+
+// Content images by path relative to the content root, loaded once. A path
+// that cannot be read (or that leaves the content root) logs one error and
+// gives null, so the thing that wanted it draws untextured.
+class TextureLibrary {
+ public:
+  static std::shared_ptr<Texture2D> Get(const std::string& relativePath);
+  static void SetContentRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& ContentRoot();
+  static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+class Camera;
+class GraphicsScene;
+
+// Draws every live particle as a soft round billboard facing the camera,
+// blended (smoke, confetti) or additive (sparks), after the opaque scene.
+class ParticleRenderer {
+ public:
+  explicit ParticleRenderer(bool gles);
+  ~ParticleRenderer();
+  void Render(const Camera& camera, GraphicsScene& scene, int width, int height);
+
+ private:
+  struct Vertex {
+    float position[3];
+    float uv[2];
+    uint8_t color[4];
+  };
+  void Flush(std::vector<Vertex>& vertices);
+  GlProgram program_;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t indexQuads_ = 0;
+  std::vector<Vertex> blended_, additive_;
+};
+
+}  // namespace engine

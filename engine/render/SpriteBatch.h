@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+// Batches screen-space quads (pixels, origin bottom-left) into as few draws
+// as the textures allow. Text quads sample a distance-field atlas.
+class SpriteBatch {
+ public:
+  explicit SpriteBatch(bool gles);
+  ~SpriteBatch();
+
+  void Begin(int width, int height);
+  // Corners in order bottom-left, bottom-right, top-right, top-left.
+  void Quad(const Vector2 corners[4], const Vector2 uvs[4], const Color& color, unsigned texture, bool distanceField);
+  void Rect(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, const Color& color,
+            unsigned texture, bool distanceField = false);
+  // Clips later quads to a screen rectangle; a zero-size rectangle turns clipping off.
+  void SetClip(const Vector2& min, const Vector2& max);
+  void End();
+  int quadCount() const { return quads_; }
+
+ private:
+  struct Vertex {
+    float position[2];
+    float uv[2];
+    uint8_t color[4];
+    float distanceField;
+  };
+  void Flush();
+  GlProgram program_;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t indexQuads_ = 0;
+  std::vector<Vertex> vertices_;
+  unsigned texture_ = 0;
+  int width_ = 1, height_ = 1, quads_ = 0;
+  bool clip_ = false;
+  int clipBox_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace engine
