@@ -1,0 +1,248 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "toolkit/AnimationCurve.h"
+#include "toolkit/CoroutineChainItem.h"
+#include "toolkit/CoroutineItem.h"
+#include "toolkit/Space.h"
+
+// Ready-made frame routines. Every routine comes in two shapes: a factory (no
+// host) that returns the routine unstarted, and a starter (host first) that
+// starts it at once on the host and returns its handle; the routine has then
+// already run up to its first wait. Each starter has a chained twin that takes
+// a head flag and returns a chain element started only when the flag is set.
+//
+// The members live in files by family: CoroutineTemplateTiming.cpp,
+// CoroutineTemplateLerp.cpp, CoroutineTemplateProperties.cpp and
+// CoroutineTemplateChains.cpp.
+class CoroutineTemplate {
+ public:
+  CoroutineTemplate() = delete;
+
+  using Action = std::function<void()>;
+  using Item = std::shared_ptr<CoroutineItem>;
+  using ChainItem = std::shared_ptr<CoroutineChainItem>;
+  using Curve = std::shared_ptr<AnimationCurve>;
+
+  // How an animated-value routine runs. Shared, and read live at every step:
+  // changing a record changes every routine that uses it from its next step.
+  class Settings {
+   public:
+    // All defaults, with a new linear curve.
+    Settings();
+    // An empty curve is replaced by a new linear curve.
+    explicit Settings(bool invokeOnceBeforeDelay, float delay = 0, bool pingPong = false, bool repeat = false,
+                      float interval = 0, Curve curve = nullptr);
+
+    bool invokeOnceBeforeDelay = false;  // with a delay, deliver the start value once before it
+    float delay = 0;                     // seconds before the first cycle; only values above 0 wait
+    bool pingPong = false;               // each cycle goes from start to end and back
+    bool repeat = false;                 // cycles follow one another forever
+    float interval = 0;                  // seconds waited after every cycle, also the last one
+    Curve curve;                         // maps progress to the blend factor
+  };
+  using SettingsRef = std::shared_ptr<Settings>;
+
+  // The components of a 3-component property that an animation writes.
+  enum class Axis : int { X = 0, Y = 1, Z = 2, XY = 3, XZ = 4, YZ = 5, ALL = 6 };
+
+  // A new curve on each call: f(p) = p, and f(p) = 3p² − 2p³, on [0, 1].
+  static Curve LinearCurve();
+  static Curve EaseInOutCurve();
+
+  // ---- Animated values ---------------------------------------------------
+  // Over `time` seconds, feeds the curve of the progress to `action` once per
+  // frame (progress 0 inside the starter unless a delay is set, exactly 1 in
+  // the first frame whose summed delta times reach `time`), then `onEnd`.
+  // The progress form takes an optional action; the typed forms blend `from`
+  // and `to` unclamped and require theirs.
+  static engine::Routine Base(float time, std::function<void(float)> action, Action onEnd = {},
+                              SettingsRef settings = {});
+  static engine::Routine Base(float time, float from, float to, std::function<void(float)> action, Action onEnd = {},
+                              SettingsRef settings = {});
+  static engine::Routine Base(float time, engine::Color from, engine::Color to,
+                              std::function<void(engine::Color)> action, Action onEnd = {}, SettingsRef settings = {});
+  static engine::Routine Base(float time, engine::Vector2 from, engine::Vector2 to,
+                              std::function<void(engine::Vector2)> action, Action onEnd = {},
+                              SettingsRef settings = {});
+  static engine::Routine Base(float time, engine::Vector3 from, engine::Vector3 to,
+                              std::function<void(engine::Vector3)> action, Action onEnd = {},
+                              SettingsRef settings = {});
+  static engine::Routine Base(float time, engine::Quaternion from, engine::Quaternion to,
+                              std::function<void(engine::Quaternion)> action, Action onEnd = {},
+                              SettingsRef settings = {});
+
+  static Item LerpCoroutine(engine::Behaviour* host, float time, std::function<void(float)> action, Action onEnd = {},
+                            SettingsRef settings = {});
+  static Item LerpCoroutine(engine::Behaviour* host, float time, float from, float to,
+                            std::function<void(float)> action, Action onEnd = {}, SettingsRef settings = {});
+  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Color from, engine::Color to,
+                            std::function<void(engine::Color)> action, Action onEnd = {}, SettingsRef settings = {});
+  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Vector2 from, engine::Vector2 to,
+                            std::function<void(engine::Vector2)> action, Action onEnd = {}, SettingsRef settings = {});
+  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Vector3 from, engine::Vector3 to,
+                            std::function<void(engine::Vector3)> action, Action onEnd = {}, SettingsRef settings = {});
+  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Quaternion from, engine::Quaternion to,
+                            std::function<void(engine::Quaternion)> action, Action onEnd = {},
+                            SettingsRef settings = {});
+
+  // ---- Timing helpers ----------------------------------------------------
+  // Waits `time` seconds of scaled time, then calls `action`.
+  static engine::Routine WaitAndDo(float time, Action action);
+  static Item WaitAndDoCoroutine(engine::Behaviour* host, float time, Action action);
+  // Calls `action` in the next frame.
+  static engine::Routine DoAfterNextFrame(Action action);
+  static Item DoAfterNextFrameCoroutine(engine::Behaviour* host, Action action);
+  // Counted, fixed interval: each call comes one interval after the previous
+  // one (the first one interval after the start); `onEnd` with the last.
+  static engine::Routine Repeat(int repetitions, float interval, std::function<void(int)> action, Action onEnd = {});
+  // Counted, random interval in [x, y]: each call comes before its wait (the
+  // first inside the starter); `onEnd` one wait after the last call.
+  static engine::Routine Repeat(int repetitions, engine::Vector2 interval, std::function<void(int)> action,
+                                Action onEnd = {});
+  // Endless: a call, then a wait, until stopped.
+  static engine::Routine Repeat(float interval, std::function<void(int)> action);
+  static engine::Routine Repeat(engine::Vector2 interval, std::function<void(int)> action);
+  static Item RepeatCoroutine(engine::Behaviour* host, int repetitions, float interval, std::function<void(int)> action,
+                              Action onEnd = {});
+  static Item RepeatCoroutine(engine::Behaviour* host, int repetitions, engine::Vector2 interval,
+                              std::function<void(int)> action, Action onEnd = {});
+  static Item RepeatCoroutine(engine::Behaviour* host, float interval, std::function<void(int)> action);
+  static Item RepeatCoroutine(engine::Behaviour* host, engine::Vector2 interval, std::function<void(int)> action);
+
+  // A HEAD request to `echoServer`; `callback(true)` only when it answered with
+  // status 200 within `timeout` seconds, `callback(false)` otherwise.
+  static const char* const DefaultEchoServer;
+  static engine::Routine CheckInternetConnection(std::function<void(bool)> callback, int timeout = 5,
+                                                 std::string echoServer = DefaultEchoServer);
+  static Item CheckInternetConnection(engine::Behaviour* host, std::function<void(bool)> callback, int timeout = 5,
+                                      std::string echoServer = DefaultEchoServer);
+
+  // ---- Property animations -----------------------------------------------
+  // Start values (and relative targets) are read when the routine is made.
+  // Unselected axes keep their current values, except for rotations, where
+  // they are pinned to the start angles.
+  static engine::Routine ChangeColor(float time, engine::Graphic* graphic, engine::Color to, Action onEnd = {},
+                                     SettingsRef settings = {});
+  static engine::Routine MoveTo(engine::Transform* transform, engine::Vector3 target, float time, Axis scaleAxes,
+                                Space space, Action onEnd = {}, SettingsRef settings = {});
+  static engine::Routine ScaleTo(engine::Transform* transform, engine::Vector3 target, float time, Axis scaleAxes,
+                                 Action onEnd = {}, SettingsRef settings = {});
+  static engine::Routine Rotate(engine::Transform* transform, engine::Vector3 target, float time, Axis scaleAxes,
+                                Space space, Action onEnd = {}, SettingsRef settings = {});
+
+  static Item ChangeColor(engine::Behaviour* host, float time, engine::Graphic* graphic, engine::Color to,
+                          Action onEnd = {}, SettingsRef settings = {});
+  // Towards the graphic's current red, green and blue with alpha `to`.
+  static Item ChangeAlpha(engine::Behaviour* host, float time, engine::Graphic* graphic, float to, Action onEnd = {},
+                          SettingsRef settings = {});
+  static Item MoveTo(engine::Behaviour* host, engine::Vector3 target, float time, Axis axis = Axis::ALL,
+                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item MoveTo(engine::Behaviour* host, engine::Transform* transform, engine::Vector3 target, float time,
+                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item MoveTo(engine::Behaviour* host, float time, float x = 0, float y = 0, float z = 0, Axis axis = Axis::ALL,
+                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item MoveTo(engine::Behaviour* host, float time, engine::Transform* transform, float x = 0, float y = 0,
+                     float z = 0, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                     SettingsRef settings = {});
+  static Item ScaleTo(engine::Behaviour* host, engine::Vector3 target, float time, Axis axis = Axis::ALL,
+                      Action onEnd = {}, SettingsRef settings = {});
+  static Item ScaleTo(engine::Behaviour* host, engine::Transform* transform, engine::Vector3 target, float time,
+                      Axis axis = Axis::ALL, Action onEnd = {}, SettingsRef settings = {});
+  static Item RotateTo(engine::Behaviour* host, float time, engine::Vector3 target, Axis axis = Axis::ALL,
+                       Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item RotateTo(engine::Behaviour* host, float time, engine::Transform* transform, engine::Vector3 target,
+                       Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item Rotate(engine::Behaviour* host, float time, engine::Vector3 value, Axis axis = Axis::ALL,
+                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item Rotate(engine::Behaviour* host, float time, engine::Transform* transform, engine::Vector3 value,
+                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item Rotate(engine::Behaviour* host, float time, float x, float y, float z, Axis axis = Axis::ALL,
+                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  static Item Rotate(engine::Behaviour* host, float time, engine::Transform* transform, float x, float y, float z,
+                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+
+  // ---- Chained twins -----------------------------------------------------
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, std::function<void(float)> action,
+                                 Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, float from, float to,
+                                 std::function<void(float)> action, Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Color from,
+                                 engine::Color to, std::function<void(engine::Color)> action, Action onEnd = {},
+                                 SettingsRef settings = {});
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Vector2 from,
+                                 engine::Vector2 to, std::function<void(engine::Vector2)> action, Action onEnd = {},
+                                 SettingsRef settings = {});
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 from,
+                                 engine::Vector3 to, std::function<void(engine::Vector3)> action, Action onEnd = {},
+                                 SettingsRef settings = {});
+  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Quaternion from,
+                                 engine::Quaternion to, std::function<void(engine::Quaternion)> action,
+                                 Action onEnd = {}, SettingsRef settings = {});
+  // These two take their flag last. Without a default: a call that leaves it
+  // out reaches the plain starter.
+  static ChainItem WaitAndDoCoroutine(engine::Behaviour* host, float time, Action action, bool chianHead);
+  static ChainItem DoAfterNextFrameCoroutine(engine::Behaviour* host, Action action, bool chianHead);
+  static ChainItem RepeatCoroutine(engine::Behaviour* host, bool chainHead, int repetitions, float interval,
+                                   std::function<void(int)> action, Action onEnd = {});
+  static ChainItem RepeatCoroutine(engine::Behaviour* host, bool chainHead, int repetitions, engine::Vector2 interval,
+                                   std::function<void(int)> action, Action onEnd = {});
+  static ChainItem RepeatCoroutine(engine::Behaviour* host, bool chainHead, float interval,
+                                   std::function<void(int)> action);
+  static ChainItem RepeatCoroutine(engine::Behaviour* host, bool chainHead, engine::Vector2 interval,
+                                   std::function<void(int)> action);
+  static ChainItem CheckInternetConnection(engine::Behaviour* host, bool chainHead, std::function<void(bool)> callback,
+                                           int timeout = 5, std::string echoServer = DefaultEchoServer);
+  static ChainItem ChangeColor(engine::Behaviour* host, bool chainHead, float time, engine::Graphic* graphic,
+                               engine::Color to, Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem ChangeAlpha(engine::Behaviour* host, bool chainHead, float time, engine::Graphic* graphic, float to,
+                               Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, engine::Vector3 target, float time,
+                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, engine::Transform* transform, engine::Vector3 target,
+                          float time, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, float time, float x = 0, float y = 0, float z = 0,
+                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
+                          float x = 0, float y = 0, float z = 0, Axis axis = Axis::ALL, Space space = Space::World,
+                          Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem ScaleTo(engine::Behaviour* host, bool chainHead, engine::Vector3 target, float time,
+                           Axis axis = Axis::ALL, Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem ScaleTo(engine::Behaviour* host, bool chainHead, engine::Transform* transform,
+                           engine::Vector3 target, float time, Axis axis = Axis::ALL, Action onEnd = {},
+                           SettingsRef settings = {});
+  static ChainItem RotateTo(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 target,
+                            Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                            SettingsRef settings = {});
+  static ChainItem RotateTo(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
+                            engine::Vector3 target, Axis axis = Axis::ALL, Space space = Space::World,
+                            Action onEnd = {}, SettingsRef settings = {});
+  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 value,
+                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
+                          engine::Vector3 value, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, float x, float y, float z,
+                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform, float x,
+                          float y, float z, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
+                          SettingsRef settings = {});
+
+ private:
+  static engine::Routine BaseCor(float time, std::function<void(float)> action, Action onEnd, SettingsRef settings);
+  template <class T>
+  static engine::Routine BaseCor(float time, T from, T to, T (*lerpFunc)(const T&, const T&, float),
+                                 std::function<void(T)> action, Action onEnd, SettingsRef settings);
+};
