@@ -1,0 +1,31 @@
+#include "engine/device/SdlHapticsBackend.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+SdlHapticsBackend::SdlHapticsBackend() {
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+  subsystem_ = true;
+  if (SDL_NumHaptics() <= 0) return;
+  haptic_ = SDL_HapticOpen(0);
+  if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+    SDL_HapticClose(haptic_);
+    haptic_ = nullptr;
+  }
+}
+
+SdlHapticsBackend::~SdlHapticsBackend() {
+  if (haptic_) SDL_HapticClose(haptic_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+void SdlHapticsBackend::Play(HapticPulse pulse) {
+  if (!haptic_) return;
+  // Short pulses, like a phone's impact feedback.
+  float strength = pulse == HapticPulse::Light ? 0.3f : pulse == HapticPulse::Medium ? 0.6f : 1.0f;
+  Uint32 ms = pulse == HapticPulse::Light ? 20 : pulse == HapticPulse::Medium ? 35 : 50;
+  SDL_HapticRumblePlay(haptic_, strength, ms);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// A listener authored in content: a method, by its registered name (see
+// UiActions), to run on a component. An empty or destroyed target does nothing.
+struct PersistentCall {
+  Ref<Component> target;
+  std::string method;
+
+  void Invoke() const;
+};
+
+}  // namespace engine
