@@ -12,14 +12,43 @@ struct AppOptions {
   uint64_t seed = 0x5EED;
   std::string dataDir;
   float dt = 1.0f / 60.0f;
+  int width = 540;  // window size, from --size WxH
+  int height = 960;
+  std::string screenshot;  // PNG of the last frame
 };
+
+// "540x960" into its two numbers; false for anything else.
+inline bool ParseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  try {
+    size_t usedW = 0, usedH = 0;
+    int w = std::stoi(text.substr(0, x), &usedW), h = std::stoi(text.substr(x + 1), &usedH);
+    if (usedW != x || usedH != text.size() - x - 1 || w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_flag("--headless", o.headless, "Run without a window");
   cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seed", o.seed, "Seed of the random source");
   cli.add_option("--data-dir", o.dataDir, "Where preferences, saves and analytics go");
-  cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless")->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless or taking a screenshot")
+      ->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option_function<std::string>(
+      "--size",
+      [&o](const std::string& text) {
+        if (!ParseSize(text, o.width, o.height))
+          throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, e.g. 540x960, each 64 to 8192");
+      },
+      "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }
 
 // $XDG_DATA_HOME/crowdguard, or ~/.local/share/crowdguard.

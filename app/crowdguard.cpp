@@ -5,10 +5,32 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowLoop.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+int RunHeadless(engine::World& world, const AppOptions& options) {
+  engine::HeadlessDriver driver(world, options.dt);
+  int frames = options.frames > 0 ? options.frames : 600;
+  driver.Step(frames);
+  std::cout << "Ran " << frames << " frames (" << engine::Time::time() << " s of game time).\n";
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -19,12 +41,41 @@ int main(int argc, char** argv) {
   engine::WorldOptions worldOptions;
   worldOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
   worldOptions.seed = options.seed;
+  worldOptions.screenWidth = options.width;
+  worldOptions.screenHeight = options.height;
   engine::World world(worldOptions);
+  BuildDemoScene(world);
 
-  if (!options.headless) std::cout << "No renderer in this build: running headless.\n";
-  engine::HeadlessDriver driver(world, options.dt);
-  int frames = options.frames > 0 ? options.frames : 600;
-  driver.Step(frames);
-  std::cout << "Ran " << frames << " frames (" << engine::Time::time() << " s of game time).\n";
-  return 0;
+  bool screenshot = !options.screenshot.empty();
+  if (screenshot && (options.headless || !HasDisplay())) {
+    // A screenshot needs GL, not a display: SDL's offscreen driver draws through EGL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  } else if (options.headless) {
+    return RunHeadless(world, options);
+  } else if (!HasDisplay()) {
+    std::cout << "No display found (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER): running headless.\n";
+    return RunHeadless(world, options);
+  }
+
+  engine::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.hidden = screenshot && !HasDisplay();
+  windowOptions.vsync = !screenshot;
+  std::string error;
+  auto window = engine::Window::Create(windowOptions, &error);
+  if (!window) {
+    std::cerr << "Cannot open a window: " << error << "\n";
+    if (screenshot) return 1;
+    std::cout << "Running headless instead.\n";
+    return RunHeadless(world, options);
+  }
+  std::cout << "Window " << window->drawableWidth() << "x" << window->drawableHeight() << ", " << window->description()
+            << "\n";
+  engine::Renderer renderer(world, *window);
+  engine::WindowLoopOptions loop;
+  loop.frames = options.frames;
+  loop.screenshot = options.screenshot;
+  if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
+  return engine::RunWindowLoop(world, *window, renderer, loop);
 }

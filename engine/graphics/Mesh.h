@@ -20,7 +20,9 @@ class Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
-  std::vector<Color> colors;  // multiplied with the material colour
+  // Multiplied with the material colour; a vertex alpha below 1 marks a part
+  // that keeps its own colour whatever the material (a face, a window, a tyre).
+  std::vector<Color> colors;
   std::vector<uint32_t> indices;
 
   // Unique for the run; copies get their own.

@@ -174,7 +174,7 @@ Mesh Primitives::Quad(float size) {
 
 Mesh Primitives::Character() {
   Mesh m("character");
-  const Color trousers{0.35f, 0.35f, 0.4f, 1}, shirt{1, 1, 1, 1}, skin{1.0f, 0.86f, 0.72f, 1};
+  const Color trousers{0.35f, 0.35f, 0.4f, 1}, shirt{1, 1, 1, 1}, skin{1.0f, 0.82f, 0.68f, 0.5f};
   Mesh leg = Capsule(0.11f, 0.9f, 12, 4);
   m.Append(leg, Place({-0.13f, 0.45f, 0}), trousers);
   m.Append(leg, Place({0.13f, 0.45f, 0}), trousers);
@@ -189,7 +189,7 @@ Mesh Primitives::Character() {
 
 Mesh Primitives::Car() {
   Mesh m("car");
-  const Color glass{0.25f, 0.3f, 0.38f, 1}, tyre{0.12f, 0.12f, 0.13f, 1}, light{1.0f, 0.95f, 0.7f, 1};
+  const Color glass{0.2f, 0.26f, 0.34f, 0.5f}, tyre{0.1f, 0.1f, 0.11f, 0.5f}, light{1.0f, 0.95f, 0.7f, 0.5f};
   m.Append(Box({1.8f, 0.6f, 4.2f}, {0, 0.55f, 0}), Matrix4(1));
   m.Append(Box({1.6f, 0.55f, 2.2f}, {0, 1.12f, -0.2f}), Matrix4(1), glass);
   Mesh wheel = Cylinder(0.34f, 0.34f, 0.26f, 16);
@@ -202,7 +202,7 @@ Mesh Primitives::Car() {
 
 Mesh Primitives::Arch() {
   Mesh m("arch");
-  const Color stripe{0.15f, 0.15f, 0.15f, 1};
+  const Color stripe{0.1f, 0.1f, 0.1f, 0.5f};
   for (float x : {-2.8f, 2.8f}) m.Append(Box({0.4f, 4, 0.4f}, {x, 2, 0}), Matrix4(1));
   m.Append(Box({6.4f, 0.8f, 0.5f}, {0, 4.2f, 0}), Matrix4(1));
   // A chequered band on the beam reads as a finish line from a distance.
@@ -215,9 +215,9 @@ Mesh Primitives::Arch() {
 
 Mesh Primitives::TrafficCone() {
   Mesh m("trafficcone");
-  const Color band{1, 1, 1, 1}, orange{1.0f, 0.45f, 0.1f, 1};
-  m.Append(Box({0.5f, 0.06f, 0.5f}, {0, 0.03f, 0}), Matrix4(1), orange);
-  m.Append(Cylinder(0.2f, 0.03f, 0.7f, 16), Place({0, 0.41f, 0}), orange);
+  const Color band{1, 1, 1, 0.5f}, body{1, 1, 1, 1};
+  m.Append(Box({0.5f, 0.06f, 0.5f}, {0, 0.03f, 0}), Matrix4(1), body);
+  m.Append(Cylinder(0.2f, 0.03f, 0.7f, 16), Place({0, 0.41f, 0}), body);
   m.Append(Cylinder(0.145f, 0.11f, 0.12f, 16), Place({0, 0.45f, 0}, {0, 0, 0}, {1.02f, 1, 1.02f}), band);
   m.name = "trafficcone";
   return m;

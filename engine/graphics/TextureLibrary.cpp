@@ -1,13 +1,22 @@
 #include "engine/graphics/TextureLibrary.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+// The same rule as the content library's: $CROWDGUARD_CONTENT_DIR, else
+// $CROWDGUARD_SOURCE_DIR/content, else ./content.
+std::filesystem::path DefaultRoot() {
+  if (const char* dir = std::getenv("CROWDGUARD_CONTENT_DIR"); dir && *dir) return dir;
+  if (const char* dir = std::getenv("CROWDGUARD_SOURCE_DIR"); dir && *dir)
+    return std::filesystem::path(dir) / "content";
+  return std::filesystem::current_path() / "content";
+}
 std::filesystem::path& Root() {
-  static std::filesystem::path root = std::filesystem::current_path() / "content";
+  static std::filesystem::path root = DefaultRoot();
   return root;
 }
 std::unordered_map<std::string, std::shared_ptr<Texture2D>>& Loaded() {

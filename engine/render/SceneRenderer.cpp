@@ -54,7 +54,8 @@ void main() {
   vNormal = n;
   vWorld = world.xyz;
   vUv = aUv;
-  vColor = aColor * iColor;
+  // A vertex alpha below 1 marks a part that keeps its own colour (skin, glass, tyres).
+  vColor = aColor.a < 0.99 ? vec4(aColor.rgb, iColor.a) : aColor * iColor;
   vEmission = iEmission;
   vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
