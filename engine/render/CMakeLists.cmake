@@ -1,1 +1,1 @@
-crowdguard_engine_module(render DEPS crowdguard_engine_graphics crowdguard_engine_services PkgConfig::SDL2 PkgConfig::EPOXY)
+crowdguard_engine_module(render DEPS crowdguard_engine_graphics crowdguard_engine_ui crowdguard_engine_services PkgConfig::SDL2 PkgConfig::EPOXY)

@@ -11,6 +11,7 @@
 #include "engine/graphics/GraphicsScene.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/LineRenderer.h"
@@ -33,6 +34,7 @@ Renderer::Renderer(World& world, Window& window)
       particles_(std::make_unique<ParticleRenderer>(window.gles())),
       lines_(std::make_unique<LineRenderer>(window.gles())),
       sprites_(std::make_unique<SpriteBatch>(window.gles())),
+      canvases_(std::make_unique<CanvasRenderer>()),
       logWindow_(std::make_unique<LogWindowRenderer>()) {
   world.Service<LogWindow>();  // so that F1 works from the first frame
   hook_ = world.AddHook(FramePhase::Render, [this] { RenderFrame(); });
@@ -125,6 +127,7 @@ void Renderer::RenderFrame() {
   }
 
   sprites_->Begin(width, height);
+  canvases_->Render(world_, *sprites_, *textures_, width, height, frame_);
   if (LogWindow* log = world_.FindService<LogWindow>())
     logWindow_->Render(*log, *sprites_, *textures_, width, height, frame_);
   sprites_->End();

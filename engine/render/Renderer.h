@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class CanvasRenderer;
 class GpuMeshCache;
 class GpuTextureCache;
 class LineRenderer;
@@ -56,6 +57,7 @@ class Renderer {
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<LineRenderer> lines_;
   std::unique_ptr<SpriteBatch> sprites_;
+  std::unique_ptr<CanvasRenderer> canvases_;
   std::unique_ptr<LogWindowRenderer> logWindow_;
   std::unordered_map<uint64_t, TargetBuffers> targets_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/graphics/TextLayout.h"
+
+namespace engine {
+
+class Canvas;
+class GpuTextureCache;
+class Image;
+class SpriteBatch;
+class Text;
+class World;
+
+// Draws every canvas of a world in the interface's draw order: images (plain
+// colour, sprites, horizontal, vertical and radial fills) and text labels,
+// each faded by its canvas groups.
+class CanvasRenderer {
+ public:
+  void Render(World& world, SpriteBatch& batch, GpuTextureCache& textures, int width, int height, uint64_t frame);
+
+ private:
+  void DrawImage(const Image& image, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);
+  void DrawText(const Text& text, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);
+  TextBlock block_;
+};
+
+}  // namespace engine
