@@ -38,6 +38,9 @@ class ReadContext {
   void Push(std::string_view token);
   void Push(size_t index);
   void Pop() { path_.pop_back(); }
+  // For coming back to a place in the file later (fields are read after every object exists).
+  const std::vector<std::string>& SavePath() const { return path_; }
+  void RestorePath(std::vector<std::string> path) { path_ = std::move(path); }
   // RFC 6901 pointer of the value being read.
   std::string Pointer() const;
   void Error(std::string message);

@@ -1,0 +1,72 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/ContentLibrary.h"
+#include "engine/assets/ValueContext.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+// Reads one scene or template file into objects, in three passes: build every
+// object and component (inactive, so nothing wakes), read the fields once
+// every id is known, then keep everything or, after any error, nothing.
+class HierarchyReader final : public ReadContext {
+ public:
+  HierarchyReader(ContentLibrary& library, std::string file, ContentErrors& errors, Scene& scene);
+
+  // {"objects": [...]}: the roots stay inactive (activeSelf false) until Activate.
+  bool ReadScene(const Json& document);
+  // {"root": {...}}: the root goes under `holder` with its authored active flag.
+  GameObject* ReadTemplate(const Json& document, Transform& holder);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // The authored active flag of each root (scene roots stay inactive until activated).
+  const std::vector<bool>& rootActive() const { return rootActive_; }
+  std::vector<ObjectSource> TakeSources() { return std::move(sources_); }
+
+  std::optional<RefTarget> ResolveRef(const Json& value) override;
+  GameObject* LoadTemplate(const std::string& path) override;
+  std::shared_ptr<const void> LoadAsset(const std::string& path, const TypeInfo& type) override;
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const TypeInfo* type;
+    const Json* fields;
+    std::vector<std::string> path;
+  };
+  struct PendingOverrides {
+    GameObject* instance;
+    const Json* overrides;
+    std::vector<std::string> path;
+  };
+
+  GameObject* BuildObject(const Json& j, Transform* parent, int depth);
+  void ReadObjectProperties(const Json& j, GameObject& object);
+  void ReadTransform(const Json& j, Transform& transform);
+  void BuildComponents(const Json& list, GameObject& object);
+  Component* MakeComponent(const std::string& typeName, GameObject& object);
+  void ReadPendingFields();
+  void ApplyOverrides(const PendingOverrides& pending);
+  void ApplyOverride(const Json& entry, GameObject& instance);
+  bool ReadObjectField(GameObject& object, const std::string& field, const Json& value);
+  bool ReadTransformField(Transform& transform, const std::string& field, const Json& value);
+  GameObject* FindPath(GameObject& from, const std::string& path);
+  Component* FindComponentOfType(GameObject& object, const std::string& typeName);
+  void DestroyAll();
+
+  ContentLibrary& library_;
+  Scene& scene_;
+  size_t errorsBefore_;
+  std::vector<GameObject*> roots_;
+  std::vector<bool> rootActive_;
+  std::unordered_map<std::string, RefTarget> ids_;
+  std::vector<PendingFields> fields_;
+  std::vector<PendingOverrides> overrides_;
+  std::vector<ObjectSource> sources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+#include "engine/core/World.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneOperation.h"
+
+namespace engine {
+
+class Scene;
+
+// The world's scenes as the game sees them: the build list, the loaded scenes
+// in load order (the persistent scene of DontDestroyOnLoad not counted), and
+// loads and unloads that complete in the frame's scene-operations step.
+// A scene file with errors is refused: its errors go to the log and nothing of it stays.
+class SceneSystem : public WorldService {
+ public:
+  explicit SceneSystem(World& world);
+  ~SceneSystem() override;
+
+  static SceneSystem& Get() { return World::Current().Service<SceneSystem>(); }
+
+  // Read from the content root on first use; empty (with errors in the log) when broken.
+  const BuildList& buildList();
+  // Reads build.json again (after the content root changed).
+  bool ReloadBuildList(ContentErrors* errors = nullptr);
+
+  int sceneCountInBuildSettings() { return static_cast<int>(buildList().scenes.size()); }
+  int sceneCount() const;
+  Scene* GetSceneAt(int index) const;
+  Scene* GetSceneByBuildIndex(int buildIndex) const;
+  Scene* FindScene(int handle) const;
+  bool IsLoaded(const Scene& scene) const { return FindScene(scene.handle()) == &scene; }
+
+  // Null (with an error in the log) for a build index outside the build list.
+  std::shared_ptr<SceneOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
+  // Null (with an error in the log) for a scene that is not loaded or is the last one.
+  std::shared_ptr<SceneOperation> UnloadSceneAsync(const Scene& scene);
+  std::shared_ptr<SceneOperation> UnloadSceneAsync(int buildIndex);
+  // Loads at once (start-up): the scene, or null when its file was refused.
+  Scene* LoadScene(int buildIndex, LoadSceneMode mode);
+
+  bool SetActiveScene(Scene& scene);
+  Scene& GetActiveScene() { return world_.ActiveScene(); }
+  // Operations asked for and not yet completed.
+  size_t PendingOperations() const { return queue_.size(); }
+
+ private:
+  void RunOperations();
+  void Complete(SceneOperation& operation);
+  Scene* Load(int buildIndex, LoadSceneMode mode);
+  bool Unload(int handle);
+  std::vector<Scene*> LoadedScenes() const;
+
+  World& world_;
+  int hook_;
+  std::optional<BuildList> buildList_;
+  BuildList empty_;
+  std::deque<std::shared_ptr<SceneOperation>> queue_;
+};
+
+}  // namespace engine

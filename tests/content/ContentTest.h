@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "ContentTestTypes.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/assets/LayerMask.h"
+#include "support/EngineTest.h"
+
+// A world reading the test fixtures with the test types.
+class ContentTest : public EngineTest {
+ protected:
+  ContentTest() {
+    content_test::Lifecycle::Calls().clear();
+    engine::LayerMask::ResetLayerNames();
+    engine::LayerMask::SetLayerName(8, "Destructable");
+    engine::LayerMask::SetLayerName(9, "Actors");
+    library().SetRoot(FixturesDir());
+    library().SetRegistry(content_test::Registry());
+  }
+  ~ContentTest() override { engine::LayerMask::ResetLayerNames(); }
+
+  static std::filesystem::path FixturesDir() { return SourceDir() / "tests/content/fixtures"; }
+  engine::ContentLibrary& library() { return world().Service<engine::ContentLibrary>(); }
+
+  // Loads a fixture scene into a fresh scene of the world; fails the test on errors.
+  engine::HierarchyLoad LoadFixture(const std::string& path, bool activate = true) {
+    engine::Scene& scene = world().CreateScene(path);
+    engine::HierarchyLoad load = library().LoadScene(path, scene, activate);
+    for (const auto& e : load.errors) ADD_FAILURE() << e.ToString();
+    return load;
+  }
+  // Number of live objects in the world (prototypes included).
+  int LiveObjects() {
+    int n = 0;
+    for (auto* o : world().Objects()) n += o && !o->IsDestroyPending();
+    return n;
+  }
+};

@@ -1,0 +1,1 @@
+crowdguard_test_suite(content content LIBS crowdguard_engine_scene crowdguard_engine_assets)
