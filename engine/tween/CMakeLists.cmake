@@ -1,1 +1,1 @@
-crowdguard_engine_module(tween DEPS crowdguard_engine_core)
+crowdguard_engine_module(tween DEPS crowdguard_engine_core crowdguard_engine_assets)

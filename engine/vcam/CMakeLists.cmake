@@ -1,0 +1,1 @@
+crowdguard_engine_module(vcam DEPS crowdguard_engine_core crowdguard_engine_graphics crowdguard_engine_assets)

@@ -1,0 +1,65 @@
+#include "engine/vcam/CameraBrain.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "engine/vcam/VirtualCameraSystem.h"
+
+namespace engine {
+
+float BlendDefinition::Weight(float t) const {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (style) {
+    case BlendStyle::Cut: return 1;
+    case BlendStyle::Linear: return t;
+    case BlendStyle::EaseIn: return t * t;
+    case BlendStyle::EaseOut: return t * (2 - t);
+    case BlendStyle::EaseInOut: return t * t * (3 - 2 * t);
+  }
+  return t;
+}
+
+void CameraBrain::UpdateBrain() {
+  VirtualCamera* live = VirtualCameraSystem::Current().Live();
+  if (live != active_.Get()) {
+    blending_ = hasOutput_ && live && defaultBlend.style != BlendStyle::Cut && defaultBlend.time > 0;
+    if (blending_) {
+      blendFrom_ = output_;
+      blend_ = defaultBlend;
+      blendElapsed_ = 0;
+    }
+    active_ = live;
+  }
+  if (!live) return;  // nothing live: the camera stays where it was
+  CameraState target = live->State();
+  if (blending_) {
+    blendElapsed_ += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (blendElapsed_ + 1e-6f >= blend_.time)
+      blending_ = false;
+    else
+      target = CameraState::Lerp(blendFrom_, target, blend_.Weight(blendElapsed_ / blend_.time));
+  }
+  Apply(target);
+}
+
+void CameraBrain::Apply(const CameraState& state) {
+  output_ = state;
+  hasOutput_ = true;
+  transform().SetPositionAndRotation(state.position, state.rotation);
+  if (Camera* camera = gameObject().GetComponent<Camera>()) {
+    camera->fieldOfView = state.lens.fieldOfView;
+    camera->nearClipPlane = state.lens.nearClipPlane;
+    camera->farClipPlane = state.lens.farClipPlane;
+  }
+}
+
+void CameraBrain::OnEnable() { VirtualCameraSystem::Current().Register(*this); }
+
+void CameraBrain::OnDisable() {
+  if (auto* system = World::Current().FindService<VirtualCameraSystem>()) system->Unregister(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/vcam/CameraState.h"
+
+namespace engine {
+
+class VirtualCamera;
+
+enum class BlendStyle { Cut, EaseInOut, EaseIn, EaseOut, Linear };
+
+// How the brain moves from one live virtual camera to the next.
+struct BlendDefinition {
+  BlendStyle style = BlendStyle::EaseInOut;
+  float time = 0.5f;  // seconds
+  // The blend weight of the new camera at progress t in [0, 1].
+  float Weight(float t) const;
+};
+
+// Sits on the camera (the main camera, usually) and places it, every frame in
+// FramePhase::Camera after the virtual cameras have worked out their states,
+// from the live virtual camera: position, rotation and lens. When the live
+// camera changes it blends over `defaultBlend`, from where the camera was at
+// that moment (so a change in the middle of a blend carries on smoothly); the
+// first frame of a blend already moves by that frame's dt. The first live
+// camera it ever sees is a cut.
+class CameraBrain : public Behaviour {
+ public:
+  BlendDefinition defaultBlend;
+  bool ignoreTimeScale = false;  // blends advance by unscaled time
+
+  VirtualCamera* ActiveVirtualCamera() const { return active_.Get(); }
+  bool IsBlending() const { return blending_; }
+  // What the brain last gave the camera.
+  const CameraState& Output() const { return output_; }
+
+  // Runs by the virtual-camera system.
+  void UpdateBrain();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Apply(const CameraState& state);
+
+  Ref<VirtualCamera> active_;
+  bool hasOutput_ = false;
+  CameraState output_;
+  bool blending_ = false;
+  CameraState blendFrom_;
+  BlendDefinition blend_;
+  float blendElapsed_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+crowdguard_test_suite(vcam vcam LIBS crowdguard_engine_vcam)
