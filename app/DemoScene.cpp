@@ -6,6 +6,10 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -28,6 +32,49 @@ class Spinner : public Behaviour {
   float degreesPerSecond = 40;
   void Update() override { transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
 };
+
+GameObject* UiElement(Transform& parent, const char* name, Vector2 anchor, Vector2 size, Vector2 position) {
+  GameObject* go = GameObject::Create(name);
+  go->transform().SetParent(&parent, false);
+  RectTransform& rt = EnsureRectTransform(*go);
+  rt.setAnchorMin(anchor);
+  rt.setAnchorMax(anchor);
+  rt.setPivot(anchor);
+  rt.setSizeDelta(size);
+  rt.setAnchoredPosition(position);
+  return go;
+}
+
+Text* Label(Transform& parent, const char* text, Vector2 anchor, Vector2 size, Vector2 position, float fontSize,
+            bool bold) {
+  auto* label = UiElement(parent, text, anchor, size, position)->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->bold = bold;
+  label->alignment = TextAnchor::MiddleCenter;
+  return label;
+}
+
+void BuildInterface() {
+  Transform& canvas = GameObject::Create("Canvas")->AddComponent<Canvas>()->transform();
+  auto* banner = UiElement(canvas, "Banner", {0.5f, 1}, {1080, 250}, {0, -90})->AddComponent<Image>();
+  banner->color = {0.08f, 0.1f, 0.16f, 0.55f};
+  Text* title = Label(banner->transform(), "CROWDGUARD", {0.5f, 0.5f}, {1000, 150}, {0, 30}, 110, true);
+  title->color = {1, 0.86f, 0.3f, 1};
+  Label(banner->transform(), "Protect the VIP from the crowd", {0.5f, 0.5f}, {1000, 80}, {0, -65}, 48, false);
+
+  auto* hint = UiElement(canvas, "Hint", {0.5f, 0}, {700, 120}, {0, 160})->AddComponent<Image>();
+  hint->color = {1, 1, 1, 0.85f};
+  Text* tap = Label(hint->transform(), "TAP TO START", {0.5f, 0.5f}, {700, 120}, {0, 0}, 64, true);
+  tap->color = {0.1f, 0.12f, 0.2f, 1};
+
+  auto* bar = UiElement(canvas, "Health", {0, 1}, {420, 40}, {60, -380})->AddComponent<Image>();
+  bar->color = {0, 0, 0, 0.35f};
+  auto* fill = UiElement(bar->transform(), "Fill", {0, 0.5f}, {420, 40}, {0, 0})->AddComponent<Image>();
+  fill->color = {0.35f, 0.9f, 0.4f, 1};
+  fill->type = Image::Type::Filled;
+  fill->fillAmount = 0.7f;
+}
 
 }  // namespace
 
@@ -85,4 +132,6 @@ void BuildDemoScene(World& world) {
   p->sizeAtEnd = 0.6f;
   p->startColor = {1, 0.85f, 0.3f, 1};
   p->endColor = {1, 0.4f, 0.6f, 0};
+
+  BuildInterface();
 }
