@@ -100,7 +100,10 @@ EventSystem::PointerState& EventSystem::State(int pointerId) {
 }
 
 void EventSystem::Process() {
-  stale_ = true;  // the frame's first raycast lays out the canvases afresh
+  // Lays out every canvas for the frame: the Transforms of interface elements
+  // are up to date for whatever reads them from here on.
+  world_.Service<CanvasRegistry>().Rebuild();
+  stale_ = false;
   for (const InputEvent& e : Input::FrameEvents()) {
     using K = InputEvent::Kind;
     if (e.kind == K::PointerMove) {

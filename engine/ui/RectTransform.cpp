@@ -34,7 +34,11 @@ Canvas* RectTransform::rootCanvas() const {
 RectTransform* RectTransform::parentRectTransform() const {
   if (CanvasIfRoot()) return nullptr;
   Transform* parent = transform().parent();
-  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!parent) return nullptr;
+  GameObject& p = parent->gameObject();
+  if (auto* rt = p.GetComponent<RectTransform>()) return rt;
+  // A canvas gets its rectangle on first need, once whatever built it is done.
+  return p.GetComponent<Canvas>() ? &EnsureRectTransform(p) : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {

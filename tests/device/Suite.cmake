@@ -1,0 +1,1 @@
+crowdguard_test_suite(device device LIBS crowdguard_engine_device)
