@@ -30,10 +30,11 @@ class ContentTest : public EngineTest {
     for (const auto& e : load.errors) ADD_FAILURE() << e.ToString();
     return load;
   }
-  // Number of live objects in the world (prototypes included).
-  int LiveObjects() {
+  // Live objects of the world's scenes (prototypes and their holder not counted).
+  int LiveSceneObjects() {
     int n = 0;
-    for (auto* o : world().Objects()) n += o && !o->IsDestroyPending();
+    for (auto* o : world().Objects())
+      n += o && !o->IsDestroyPending() && !library().IsPrototype(*o) && o->name != "[Prototypes]";
     return n;
   }
 };

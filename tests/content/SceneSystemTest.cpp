@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "ContentTest.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSystem.h"
+
+using namespace engine;
+using content_test::Lifecycle;
+
+namespace {
+
+class Host : public Behaviour {};
+
+// What a loading routine saw, frame by frame.
+struct Trace {
+  uint64_t asked = 0, resumed = 0, ready = 0;
+  bool startedWhenResumed = false;
+  bool succeeded = false;
+};
+
+uint64_t Frame() { return World::Current().clock().frameCount; }
+
+Routine LoadAndWait(int buildIndex, Trace& trace) {
+  trace.asked = Frame();
+  std::shared_ptr<SceneOperation> op = SceneManager::LoadSceneAsync(buildIndex, LoadSceneMode::Additive);
+  co_await op;
+  trace.resumed = Frame();
+  trace.succeeded = op->succeeded;
+  trace.startedWhenResumed =
+      Lifecycle::FrameOf(BuildList::SceneName(SceneSystem::Get().buildList().scenes[buildIndex]), "Start") >= 0;
+  co_await NextFrame{};
+  trace.ready = Frame();
+}
+
+// Unloads every scene from position `from` on, one after another, then loads `buildIndex`.
+Routine ReplaceLevels(int from, int buildIndex, Trace& trace) {
+  while (SceneManager::sceneCount() > from) co_await SceneManager::UnloadSceneAsync(*SceneManager::GetSceneAt(from));
+  co_await LoadAndWait(buildIndex, trace);
+}
+
+class SceneSystemTest : public ContentTest {
+ protected:
+  SceneSystemTest() {
+    SceneSystem::Get().ReloadBuildList();
+    main_ = SceneManager::LoadScene(0, LoadSceneMode::Single);
+    host_ = GameObject::Create("Host")->AddComponent<Host>();
+    Step();
+  }
+  Scene* main_ = nullptr;
+  Host* host_ = nullptr;
+};
+
+TEST_F(SceneSystemTest, TheBuildListNumbersTheScenes) {
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+  ASSERT_NE(main_, nullptr);
+  EXPECT_EQ(main_->name(), "Main");
+  EXPECT_EQ(main_->buildIndex(), 0);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);  // the world's first, empty scene went with the single load
+  EXPECT_EQ(SceneManager::GetSceneAt(0), main_);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), main_);
+  EXPECT_EQ(host_->gameObject().scene(), main_);
+  EXPECT_EQ(LayerMask::NameToLayer("Actors"), 9);  // from build.json
+}
+
+TEST_F(SceneSystemTest, AnAdditiveLoadCompletesAtAFrameBoundaryAndObjectsStartTheFrameAfter) {
+  Trace trace;
+  host_->StartCoroutine(LoadAndWait(1, trace));
+  EXPECT_EQ(SceneManager::sceneCount(), 1);  // nothing happens inside the request
+  ASSERT_TRUE(driver().StepUntil([&] { return trace.ready != 0; }, 10));
+
+  const long long awake = Lifecycle::FrameOf("Level1", "Awake");
+  EXPECT_EQ(awake, static_cast<long long>(trace.asked + 1));  // the next frame's scene step
+  EXPECT_EQ(Lifecycle::FrameOf("Level1", "Start"), awake + 1);
+  EXPECT_EQ(trace.resumed, static_cast<uint64_t>(awake + 1));
+  EXPECT_TRUE(trace.startedWhenResumed);  // first frames run before routines resume
+  EXPECT_EQ(trace.ready, trace.resumed + 1);
+  EXPECT_TRUE(trace.succeeded);
+
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  Scene* level = SceneManager::GetSceneAt(1);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->buildIndex(), 1);
+  EXPECT_EQ(level->name(), "Level1");
+  EXPECT_EQ(level->rootCount(), 1);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), main_);  // additive loads leave the active scene
+  EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), level);
+}
+
+TEST_F(SceneSystemTest, ReplacingALevelUnloadsItCompletelyBeforeTheNextLoads) {
+  Trace first, second;
+  host_->StartCoroutine(LoadAndWait(1, first));
+  ASSERT_TRUE(driver().StepUntil([&] { return first.ready != 0; }, 10));
+  Ref<GameObject> oldLevel = GameObject::Find("Level1");
+  ASSERT_TRUE(oldLevel);
+
+  host_->StartCoroutine(ReplaceLevels(1, 2, second));
+  ASSERT_TRUE(driver().StepUntil([&] { return second.ready != 0; }, 20));
+  EXPECT_FALSE(oldLevel);
+  EXPECT_LT(Lifecycle::FrameOf("Level1", "OnDestroy"), Lifecycle::FrameOf("Level2", "Awake"));
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetSceneAt(1)->buildIndex(), 2);
+  EXPECT_EQ(SceneManager::GetSceneAt(0), main_);
+  EXPECT_EQ(GameObject::Find("Level2 Fan")->scene(), SceneManager::GetSceneAt(1));
+}
+
+TEST_F(SceneSystemTest, OperationsAskedTogetherCompleteInOrderInOneFrame) {
+  SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+  Step();
+  ASSERT_EQ(SceneManager::sceneCount(), 2);
+  Lifecycle::Calls().clear();
+
+  auto unload = SceneManager::UnloadSceneAsync(*SceneManager::GetSceneAt(1));
+  auto load = SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
+  ASSERT_TRUE(unload && load);
+  EXPECT_FALSE(unload->isDone);
+  Step();
+  EXPECT_TRUE(unload->isDone && load->isDone);
+  EXPECT_TRUE(unload->succeeded && load->succeeded);
+  // The old level is gone before anything of the new one wakes.
+  long long lastDestroy = -1, firstAwake = -1;
+  const auto& calls = Lifecycle::Calls();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].call == "OnDestroy") lastDestroy = static_cast<long long>(i);
+    if (calls[i].call == "Awake" && firstAwake < 0) firstAwake = static_cast<long long>(i);
+  }
+  EXPECT_EQ(Lifecycle::Count("OnDestroy"), 4);
+  EXPECT_EQ(Lifecycle::Count("Awake"), 2);  // Level2 and its fan
+  EXPECT_LT(lastDestroy, firstAwake);
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+}
+
+TEST_F(SceneSystemTest, UnloadingByBuildIndexDestroysTheScenesObjects) {
+  SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+  Step();
+  Ref<GameObject> vip = GameObject::Find("VIP");
+  ASSERT_TRUE(vip);
+  auto op = SceneManager::UnloadSceneAsync(1);
+  ASSERT_NE(op, nullptr);
+  EXPECT_TRUE(vip);  // until the frame's scene step
+  Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(vip);
+  EXPECT_EQ(Lifecycle::Count("OnDestroy"), 4);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), nullptr);
+}
+
+TEST_F(SceneSystemTest, TheActiveSceneReceivesNewObjects) {
+  SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+  Step();
+  Scene* level = SceneManager::GetSceneAt(1);
+  ASSERT_TRUE(SceneManager::SetActiveScene(*level));
+  GameObject* made = GameObject::Create("Made at run time");
+  EXPECT_EQ(made->scene(), level);
+  Ref<GameObject> madeRef = made;
+  SceneManager::UnloadSceneAsync(*level);
+  Step();
+  EXPECT_FALSE(madeRef);  // it went with its scene
+  EXPECT_EQ(&SceneManager::GetActiveScene(), main_);
+}
+
+TEST_F(SceneSystemTest, PersistentObjectsOutliveSingleLoadsAndAreNotCounted) {
+  GameObject* keeper = GameObject::Create("Keeper");
+  DontDestroyOnLoad(keeper);
+  Ref<GameObject> keep = keeper;
+  Ref<GameObject> hostObject = &host_->gameObject();
+  SceneManager::LoadSceneAsync(2, LoadSceneMode::Single);
+  Step();
+  EXPECT_TRUE(keep);
+  EXPECT_FALSE(hostObject);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(SceneManager::GetSceneAt(0)->buildIndex(), 2);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), SceneManager::GetSceneAt(0));
+}
+
+TEST_F(SceneSystemTest, RequestsThatCannotBeMetAreRefusedWithALogLine) {
+  LogCapture log;
+  EXPECT_EQ(SceneManager::LoadSceneAsync(3, LoadSceneMode::Additive), nullptr);
+  EXPECT_EQ(SceneManager::LoadSceneAsync(-1, LoadSceneMode::Additive), nullptr);
+  EXPECT_EQ(SceneManager::UnloadSceneAsync(*main_), nullptr);  // the last loaded scene
+  EXPECT_EQ(SceneManager::UnloadSceneAsync(2), nullptr);       // not loaded
+  EXPECT_EQ(SceneManager::GetSceneAt(1), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 5);
+  Step();
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(SceneSystemTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
+  library().SetRoot(FixturesDir() / "validator");
+  SceneSystem::Get().ReloadBuildList();
+  LogCapture log;
+  Trace missing, broken;
+  host_->StartCoroutine(LoadAndWait(2, missing));
+  host_->StartCoroutine(LoadAndWait(3, broken));
+  ASSERT_TRUE(driver().StepUntil([&] { return missing.ready && broken.ready; }, 10));
+  EXPECT_FALSE(missing.succeeded);
+  EXPECT_FALSE(broken.succeeded);
+  EXPECT_TRUE(log.Contains("scenes/Missing.scene.json: /: file not found"));
+  EXPECT_TRUE(log.Contains("scenes/Extra.scene.json: /objects/0/components/0/fields/speeed: unknown field"));
+  EXPECT_TRUE(log.Contains("was refused"));
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(GameObject::Find("Extra"), nullptr);
+  EXPECT_TRUE(host_->isActiveAndEnabled());
+}
+
+}  // namespace
