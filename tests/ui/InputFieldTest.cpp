@@ -26,6 +26,11 @@ class InputFieldTest : public UiTest {
     field->onEndEdit.Subscribe(field, 2, [this](std::string v) { ends.push_back(v); });
     Step();
   }
+  // The world outlives these members and still ends the edit when it goes.
+  ~InputFieldTest() override {
+    field->onValueChanged.Clear();
+    field->onEndEdit.Clear();
+  }
   void Type(const std::string& text) {
     driver().Type(text);
     Step();
