@@ -31,14 +31,15 @@ const std::vector<UiDrawItem>& CanvasRegistry::Rebuild() {
   std::stable_sort(roots_.begin(), roots_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   drawList_.clear();
-  for (Canvas* root : roots_) Visit(root->gameObject(), Rect{}, root);
+  for (Canvas* root : roots_) {
+    RectTransform& rt = root->rectTransform();
+    rt.Apply(nullptr);
+    Visit(root->gameObject(), rt.rect(), root);
+  }
   return drawList_;
 }
 
-void CanvasRegistry::Visit(GameObject& object, const Rect& parentRect, Canvas* root) {
-  RectTransform& rt = EnsureRectTransform(object);
-  rt.Apply(&parentRect);
-  Rect own = rt.rect();
+void CanvasRegistry::Visit(GameObject& object, const Rect& own, Canvas* root) {
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i)
     if (auto* graphic = dynamic_cast<Graphic*>(components[i].get()); graphic && graphic->isActiveAndEnabled())
@@ -46,7 +47,10 @@ void CanvasRegistry::Visit(GameObject& object, const Rect& parentRect, Canvas* r
   const auto& children = object.transform().children();
   for (size_t i = 0; i < children.size(); ++i) {
     GameObject& child = children[i]->gameObject();
-    if (child.activeInHierarchy() && !child.IsDestroyPending()) Visit(child, own, root);
+    if (!child.activeInHierarchy() || child.IsDestroyPending()) continue;
+    RectTransform& rt = EnsureRectTransform(child);
+    rt.ApplyIn(own);
+    Visit(child, rt.RectIn(own), root);
   }
 }
 

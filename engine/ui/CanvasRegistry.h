@@ -36,7 +36,8 @@ class CanvasRegistry : public WorldService {
   const std::vector<Canvas*>& rootCanvases() const { return roots_; }
 
  private:
-  void Visit(GameObject& object, const Rect& parentRect, Canvas* root);
+  // Collects the object's graphics and lays out its children in its rectangle.
+  void Visit(GameObject& object, const Rect& own, Canvas* root);
   World& world_;
   std::vector<Canvas*> canvases_;  // in the order they were enabled
   std::vector<Canvas*> roots_;

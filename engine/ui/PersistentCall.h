@@ -7,7 +7,9 @@
 namespace engine {
 
 // A listener authored in content: a method, by its registered name (see
-// UiActions), to run on a component. An empty or destroyed target does nothing.
+// UiActions), to run on a component. A target without the method stands for
+// the first component on its object that has it. An empty or destroyed
+// target does nothing.
 struct PersistentCall {
   Ref<Component> target;
   std::string method;

@@ -52,17 +52,19 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::rect() const {
-  Vector2 size;
   if (Canvas* canvas = CanvasIfRoot()) {
     if (canvas->isScreenSpace()) {
       float s = canvas->scaleFactor();
-      size = {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+      Vector2 size{static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
       return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};  // placed by its centre
     }
-    size = sizeDelta_;
-  } else {
-    size = ParentRect().size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
   }
+  return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+  Vector2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -90,8 +92,12 @@ void RectTransform::Apply(const Rect* parentRect) const {
     if (canvas->isScreenSpace()) canvas->PlaceOnScreen();
     return;
   }
+  ApplyIn(parentRect ? *parentRect : ParentRect());
+}
+
+void RectTransform::ApplyIn(const Rect& parentRect) const {
   AdoptTransformMove();
-  Vector2 reference = AnchorReference(parentRect ? *parentRect : ParentRect());
+  Vector2 reference = AnchorReference(parentRect);
   Vector2 wanted = reference + anchoredPosition_;
   Vector3 local = transform().localPosition();
   if (local.x != wanted.x || local.y != wanted.y) transform().setLocalPosition({wanted.x, wanted.y, local.z});
@@ -105,7 +111,7 @@ void RectTransform::ApplyLaidOutChildren() const {
   for (Transform* child : transform().children()) {
     auto* rt = child->gameObject().GetComponent<RectTransform>();
     if (!rt || !rt->laidOut_) continue;
-    rt->Apply(&r);
+    rt->ApplyIn(r);
     rt->ApplyLaidOutChildren();
   }
 }

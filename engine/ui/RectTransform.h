@@ -77,8 +77,11 @@ class RectTransform final : public Component {
  private:
   friend class Canvas;
   friend class CanvasRegistry;
-  // Writes the layout into the Transform, given the parent's rectangle.
+  // Writes the layout into the Transform, given the parent's rectangle (null: work it out).
   void Apply(const Rect* parentRect) const;
+  // The same for an element known not to be a root canvas.
+  void ApplyIn(const Rect& parentRect) const;
+  Rect RectIn(const Rect& parentRect) const;
   // Takes over a move made through the Transform since the last layout.
   void AdoptTransformMove() const;
   // Changes the layout values, keeping the Transform and laid-out children in step.

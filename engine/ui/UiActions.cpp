@@ -66,6 +66,13 @@ bool UiActions::Has(const Component& target, std::string_view name) { return Fin
 void PersistentCall::Invoke() const {
   Component* c = target.Get();
   if (!c || method.empty()) return;
+  // A reference authored to the object (its Transform) means the component on it that has the method.
+  if (!UiActions::Has(*c, method))
+    for (const auto& other : c->gameObject().Components())
+      if (UiActions::Has(*other, method)) {
+        c = other.get();
+        break;
+      }
   UiActions::Invoke(*c, method);
 }
 

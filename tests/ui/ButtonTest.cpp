@@ -98,11 +98,12 @@ TEST_F(ButtonTest, AuthoredListenersRunByNameBeforeTheOnesAddedInCode) {
   UiActions::Add<WinPanel>("Extra", &WinPanel::Extra);
   auto* win = GameObject::Create("win")->AddComponent<WinPanel>();
   button->onClick.Subscribe(win, 1, [win] { win->log.push_back("code"); });
-  button->onClickCalls = {{Ref<Component>(win), "Hide"},   // a base registration, virtual call
-                          {Ref<Component>(win), "Extra"},  // the exact type
-                          {Ref<Component>(), "Hide"}};     // an empty target does nothing
+  button->onClickCalls = {{Ref<Component>(win), "Hide"},                 // a base registration, virtual call
+                          {Ref<Component>(win), "Extra"},                // the exact type
+                          {Ref<Component>(&win->transform()), "Extra"},  // the object: its component that has it
+                          {Ref<Component>(), "Hide"}};                   // an empty target does nothing
   Tap(centre);
-  EXPECT_EQ(win->log, (std::vector<std::string>{"WinPanel.Hide", "WinPanel.Extra", "code"}));
+  EXPECT_EQ(win->log, (std::vector<std::string>{"WinPanel.Hide", "WinPanel.Extra", "WinPanel.Extra", "code"}));
 }
 
 TEST_F(ButtonTest, AnUnknownAuthoredMethodIsReportedAndTheRestStillRun) {
