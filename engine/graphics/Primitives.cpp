@@ -8,10 +8,13 @@ namespace {
 
 constexpr float kPi = glm::pi<float>();
 
-// Adds a triangle wound outward for `facing`, whatever order the corners came in.
+// Adds a triangle wound outward for `facing`, whatever order the corners came
+// in; a triangle without area (at a pole or a cone's tip) is left out.
 void AddFacing(Mesh& m, uint32_t a, uint32_t b, uint32_t c, const Vector3& facing) {
   const Vector3& pa = m.vertices[a];
-  if (glm::dot(glm::cross(m.vertices[b] - pa, m.vertices[c] - pa), facing) < 0)
+  Vector3 face = glm::cross(m.vertices[b] - pa, m.vertices[c] - pa);
+  if (glm::length(face) < 1e-9f) return;
+  if (glm::dot(face, facing) < 0)
     m.AddTriangle(a, c, b);
   else
     m.AddTriangle(a, b, c);
@@ -62,22 +65,17 @@ Mesh Primitives::Sphere(float radius, int segments, int rings) {
   Mesh m("sphere");
   for (int r = 0; r <= rings; ++r) {
     float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
+    // Exactly on the axis at the poles, so that their collapsed triangles are dropped.
+    float ring = (r == 0 || r == rings) ? 0.0f : std::sin(theta);
     for (int s = 0; s <= segments; ++s) {
       float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-      Vector3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+      Vector3 n(ring * std::cos(phi), -std::cos(theta), ring * std::sin(phi));
       m.AddVertex(
           n * radius, n,
           {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   StitchGrid(m, 0, rings, segments);
-  // The poles' quads collapse into degenerate triangles: drop those.
-  std::vector<uint32_t> kept;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vector3 &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
-    if (glm::length(glm::cross(b - a, c - a)) > 1e-9f) kept.insert(kept.end(), &m.indices[i], &m.indices[i] + 3);
-  }
-  m.indices = std::move(kept);
   m.MarkChanged();
   return m;
 }
@@ -124,9 +122,11 @@ Mesh Primitives::Capsule(float radius, float height, int segments, int rings) {
     for (int r = 0; r <= rings; ++r) {
       float theta = (kPi * 0.5f) * (static_cast<float>(r) / static_cast<float>(rings) + static_cast<float>(half));
       float offset = half == 0 ? -straight : straight;
+      bool pole = (half == 0 && r == 0) || (half == 1 && r == rings);
+      float ring = pole ? 0.0f : std::sin(theta);
       for (int s = 0; s <= segments; ++s) {
         float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        Vector3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+        Vector3 n(ring * std::cos(phi), -std::cos(theta), ring * std::sin(phi));
         Vector3 p = n * radius + Vector3(0, offset, 0);
         m.AddVertex(p, n, {static_cast<float>(s) / static_cast<float>(segments), (p.y + height * 0.5f) / height});
       }
@@ -134,12 +134,6 @@ Mesh Primitives::Capsule(float radius, float height, int segments, int rings) {
     }
   }
   StitchGrid(m, 0, rows - 1, segments);
-  std::vector<uint32_t> kept;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vector3 &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
-    if (glm::length(glm::cross(b - a, c - a)) > 1e-9f) kept.insert(kept.end(), &m.indices[i], &m.indices[i] + 3);
-  }
-  m.indices = std::move(kept);
   m.MarkChanged();
   return m;
 }
@@ -175,14 +169,14 @@ Mesh Primitives::Quad(float size) {
 Mesh Primitives::Character() {
   Mesh m("character");
   const Color trousers{0.35f, 0.35f, 0.4f, 1}, shirt{1, 1, 1, 1}, skin{1.0f, 0.82f, 0.68f, 0.5f};
-  Mesh leg = Capsule(0.11f, 0.9f, 12, 4);
+  Mesh leg = Capsule(0.11f, 0.9f, 10, 3);
   m.Append(leg, Place({-0.13f, 0.45f, 0}), trousers);
   m.Append(leg, Place({0.13f, 0.45f, 0}), trousers);
-  m.Append(Capsule(0.25f, 0.75f, 16, 6), Place({0, 1.2f, 0}, {0, 0, 0}, {1, 1, 0.75f}), shirt);
-  Mesh arm = Capsule(0.08f, 0.7f, 12, 4);
+  m.Append(Capsule(0.25f, 0.75f, 14, 4), Place({0, 1.2f, 0}, {0, 0, 0}, {1, 1, 0.75f}), shirt);
+  Mesh arm = Capsule(0.08f, 0.7f, 10, 3);
   m.Append(arm, Place({-0.33f, 1.17f, 0}, {0, 0, -8}), shirt);
   m.Append(arm, Place({0.33f, 1.17f, 0}, {0, 0, 8}), shirt);
-  m.Append(Sphere(0.15f, 16, 10), Place({0, 1.68f, 0}), skin);
+  m.Append(Sphere(0.15f, 12, 8), Place({0, 1.68f, 0}), skin);
   m.name = "character";
   return m;
 }

@@ -9,10 +9,10 @@ namespace engine {
 class Primitives {
  public:
   static Mesh Box(const Vector3& size, const Vector3& center = Vector3(0));
-  static Mesh Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  static Mesh Sphere(float radius = 0.5f, int segments = 20, int rings = 12);
   // A cylinder along y; a top radius of 0 gives a cone.
-  static Mesh Cylinder(float bottomRadius = 0.5f, float topRadius = 0.5f, float height = 2, int segments = 24);
-  static Mesh Capsule(float radius = 0.5f, float height = 2, int segments = 24, int rings = 8);
+  static Mesh Cylinder(float bottomRadius = 0.5f, float topRadius = 0.5f, float height = 2, int segments = 20);
+  static Mesh Capsule(float radius = 0.5f, float height = 2, int segments = 20, int rings = 6);
   static Mesh Plane(float size = 10, int subdivisions = 10);
   static Mesh Quad(float size = 1);
 

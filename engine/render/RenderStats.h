@@ -11,6 +11,9 @@ struct RenderStats {
   int uiQuads = 0;
   double buildSeconds = 0;   // draw lists: culling, batching, instance data
   double submitSeconds = 0;  // our GL calls, which queue work for the driver
+  // The part of submitSeconds spent inside the draw calls themselves: on a
+  // software driver (llvmpipe) that is where vertices are shaded.
+  double drawCallSeconds = 0;
 };
 
 }  // namespace engine

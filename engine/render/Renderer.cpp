@@ -139,6 +139,8 @@ void Renderer::RenderFrame() {
   }
 }
 
+void Renderer::WaitForGpu() const { glFinish(); }
+
 Texture2D Renderer::Capture() const { return Screenshot::Capture(window_.drawableWidth(), window_.drawableHeight()); }
 
 }  // namespace engine

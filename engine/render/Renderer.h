@@ -34,6 +34,8 @@ class Renderer {
   // The frame drawn last, read back from the window's back buffer.
   Texture2D Capture() const;
   const RenderStats& stats() const { return stats_; }
+  // Blocks until the driver has finished every queued draw (to time it apart from ours).
+  void WaitForGpu() const;
   // The scene pass alone, for the benchmark.
   SceneRenderer& scene() { return *scene_; }
 

@@ -347,8 +347,10 @@ void SceneRenderer::DrawBatches(const std::vector<Batch*>& batches, bool shadowP
         boundTexture = tex;
       }
     }
+    auto draw = WallClock::now();
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b->instances.size()));
+    stats.drawCallSeconds += Seconds(draw);
     (shadowPass ? stats.shadowDrawCalls : stats.drawCalls)++;
     first += b->instances.size();
   }

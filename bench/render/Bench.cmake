@@ -1,0 +1,2 @@
+add_executable(bench_render render/bench_render.cpp)
+target_link_libraries(bench_render PRIVATE crowdguard_engine_render)

@@ -1,0 +1,1 @@
+crowdguard_test_suite(graphics render LIBS crowdguard_engine_graphics)

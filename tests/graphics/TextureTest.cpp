@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/graphics/TextureLibrary.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(TextureTest, PixelsRoundTripAndOutOfRangeReadsClamp) {
+  Texture2D t(3, 2, {0, 0, 0, 1});
+  t.SetPixel(2, 1, {1, 0.5f, 0, 1});
+  t.SetPixel(5, 5, {1, 1, 1, 1});  // ignored
+  EXPECT_NEAR(t.GetPixel(2, 1).g, 0.5f, 1 / 255.0f);
+  EXPECT_EQ(t.GetPixel(9, 9), t.GetPixel(2, 1)) << "clamped to the corner";
+  t.wrapMode = TextureWrapMode::Repeat;
+  EXPECT_EQ(t.GetPixel(5, 3), t.GetPixel(2, 1));
+  uint64_t v = t.version();
+  t.Apply();
+  EXPECT_GT(t.version(), v);
+}
+
+TEST(TextureTest, PngFilesKeepTheirOrientationAndBadFilesGiveAnError) {
+  TempDir dir;
+  Texture2D t(4, 4, {1, 1, 1, 1});
+  t.SetPixel(0, 0, {1, 0, 0, 1});  // bottom-left
+  t.SetPixel(3, 3, {0, 0, 1, 0.5f});
+  ASSERT_TRUE(t.SavePng(dir.path() / "t.png"));
+  std::string error;
+  auto loaded = Texture2D::Load(dir.path() / "t.png", &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->width(), 4);
+  EXPECT_EQ(loaded->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+  EXPECT_NEAR(loaded->GetPixel(3, 3).a, 0.5f, 1 / 255.0f);
+  EXPECT_EQ(loaded->name, "t");
+
+  std::ofstream(dir.path() / "broken.png") << "\x89PNG not really";
+  for (const char* file : {"broken.png", "missing.png"}) {
+    error.clear();
+    EXPECT_EQ(Texture2D::Load(dir.path() / file, &error), nullptr) << file;
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+  }
+}
+
+TEST(TextureTest, BlitScalesIntoATargetThatReadPixelsCopiesFrom) {
+  Texture2D source(2, 1);
+  source.SetPixel(0, 0, {1, 0, 0, 1});
+  source.SetPixel(1, 0, {0, 1, 0, 1});
+  source.filterMode = FilterMode::Point;
+  RenderTexture target(4, 2);
+  Graphics::Blit(source, target);
+  EXPECT_EQ(target.colorBuffer().GetPixel(1, 1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(target.colorBuffer().GetPixel(2, 0), (Color{0, 1, 0, 1}));
+
+  Texture2D copy(3, 3, {0, 0, 0, 0});
+  RenderTexture::active = &target;
+  copy.ReadPixels(1, 0, 2, 2, 1, 1);  // the middle two columns into the top-right block
+  RenderTexture::active = nullptr;
+  EXPECT_EQ(copy.GetPixel(1, 1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(copy.GetPixel(2, 2), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(copy.GetPixel(0, 0).a, 0);
+
+  LogCapture log;
+  copy.ReadPixels(0, 0, 1, 1, 0, 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "no active target";
+}
+
+TEST(TextureTest, TheLibraryLoadsContentImagesOnceAndStaysInsideTheContentFolder) {
+  TempDir dir;
+  ASSERT_TRUE(Texture2D(2, 2, {0, 1, 0, 1}).SavePng(dir.path() / "icon.png"));
+  std::filesystem::path previous = TextureLibrary::ContentRoot();
+  TextureLibrary::SetContentRoot(dir.path());
+  auto icon = TextureLibrary::Get("icon.png");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(TextureLibrary::Get("icon.png"), icon);
+  LogCapture log;
+  for (const char* path : {"../icon.png", "/etc/passwd", "missing.png"})
+    EXPECT_EQ(TextureLibrary::Get(path), nullptr) << path;
+  EXPECT_EQ(TextureLibrary::Get("missing.png"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3) << "one error per bad path, not per use";
+  TextureLibrary::SetContentRoot(previous);
+}
+
+}  // namespace
