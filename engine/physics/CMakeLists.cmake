@@ -1,0 +1,1 @@
+crowdguard_engine_module(physics DEPS crowdguard_engine_core PkgConfig::BULLET)

@@ -1,0 +1,339 @@
+#include "engine/physics/internal/Simulation.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rope.h"
+#include "engine/physics/internal/BulletMath.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Layer matrix, then the rules of which shapes may meet at all.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    return Simulation::PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+Simulation::Simulation(World& world) : world_(world) {
+  layerMasks_.fill(~0u);
+  configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         configuration_.get());
+  pairFilter_ = std::make_unique<PairFilter>();
+  dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  // Objects that do not move keep their boxes; whatever we move, we update.
+  dynamics_->setForceUpdateAllAabbs(false);
+  setGravity(gravity_);
+}
+
+Simulation::~Simulation() {
+  // Components normally leave before the world ends; whatever is left goes here.
+  while (!joints_.empty()) {
+    joints_.back()->component->record_ = nullptr;
+    RemoveJoint(joints_.back().get());
+  }
+  while (!ropes_.empty()) {
+    ropes_.back()->component->record_ = nullptr;
+    RemoveRope(ropes_.back().get());
+  }
+  for (auto& slot : colliderSlots_)
+    if (slot) {
+      slot->component->record_ = nullptr;
+      RemoveCollider(slot.get());
+    }
+  while (!bodies_.empty()) {
+    bodies_.back()->component->record_ = nullptr;
+    RemoveBody(bodies_.back().get());
+  }
+  retiredShapes_.clear();
+}
+
+void Simulation::setGravity(const Vector3& gravity) {
+  gravity_ = gravity;
+  dynamics_->setGravity(ToBt(gravity));
+  dynamics_->getWorldInfo().m_gravity = ToBt(gravity);
+  for (auto& b : bodies_) ConfigureBody(*b);  // bodies without gravity keep none
+}
+
+void Simulation::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  uint32_t bitA = 1u << a, bitB = 1u << b;
+  if (ignore) {
+    layerMasks_[static_cast<size_t>(a)] &= ~bitB;
+    layerMasks_[static_cast<size_t>(b)] &= ~bitA;
+  } else {
+    layerMasks_[static_cast<size_t>(a)] |= bitB;
+    layerMasks_[static_cast<size_t>(b)] |= bitA;
+  }
+  filtersDirty_ = true;
+  needsFlush_ = true;
+}
+
+// ---- registration -----------------------------------------------------------
+
+BodyRecord* Simulation::AddBody(Rigidbody& rigidbody) {
+  auto record = std::make_unique<BodyRecord>();
+  BodyRecord* b = record.get();
+  b->component = &rigidbody;
+  b->order = nextBodyOrder_++;
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(rigidbody.mass(), 1e-4f), nullptr, &b->empty);
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setUserPointer(b);
+  b->body->setUserIndex(static_cast<int>(RecordKind::Body));
+  bodies_.push_back(std::move(record));
+  ConfigureBody(*b);  // forces and impulses work before the first step
+  MarkBodyDirty(*b);
+  writeOrderDirty_ = true;
+  // Colliders at or below it that were static or part of a body further up now belong here.
+  for (Collider* c : rigidbody.gameObject().GetComponentsInChildren<Collider>())
+    if (c->record_) ColliderReattach(c->record_, false);
+  return b;
+}
+
+void Simulation::RemoveBody(BodyRecord* b) {
+  if (!b) return;
+  if (b->inWorld) RemoveBodyFromWorld(*b);
+  for (ColliderRecord* c : b->solids) {
+    c->body = nullptr;
+    c->resolved = false;
+    c->childIndex = -1;
+    QueueResolve(*c);
+  }
+  for (ColliderRecord* c : b->triggers) {
+    RemoveOwnObject(*c);
+    c->body = nullptr;
+    c->resolved = false;
+    QueueResolve(*c);
+  }
+  b->solids.clear();
+  b->triggers.clear();
+  for (auto& j : joints_) {
+    if (j->own == b) j->own = nullptr;
+    if (j->connected == b) j->connected = nullptr;
+  }
+  while (!b->ropes.empty()) DropAnchors(*b->ropes.back(), *b);
+  EraseValue(dirtyBodies_, b);
+  EraseValue(writeOrder_, b);
+  if (b->compound) retiredShapes_.push_back(std::move(b->compound));
+  auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
+  if (it != bodies_.end()) bodies_.erase(it);
+  needsFlush_ = true;
+}
+
+void Simulation::ApplyBodySettings(BodyRecord* b) {
+  if (!b) return;
+  if (b->inWorld && b->kinematic != b->component->isKinematic()) {
+    // Bullet only takes a change between kinematic and dynamic on a body outside the world.
+    RemoveBodyFromWorld(*b);
+    ConfigureBody(*b);
+    AddBodyToWorld(*b);
+  } else {
+    ConfigureBody(*b);
+  }
+}
+
+ColliderRecord* Simulation::AddCollider(Collider& collider) {
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = static_cast<int>(colliderSlots_.size());
+    colliderSlots_.emplace_back();
+  }
+  auto record = std::make_unique<ColliderRecord>();
+  ColliderRecord* c = record.get();
+  c->component = &collider;
+  c->id = id;
+  colliderSlots_[static_cast<size_t>(id)] = std::move(record);
+  QueueResolve(*c);
+  return c;
+}
+
+void Simulation::RemoveCollider(ColliderRecord* c) {
+  if (!c) return;
+  if (c->pending) {
+    EraseValue(pendingColliders_, c);
+    c->pending = false;
+  }
+  if (c->resolved) Unresolve(*c);
+  triggers_.Forget(c->id);
+  // A body may still point at the shape until its rebuild in the next flush.
+  if (c->shape) retiredShapes_.push_back(std::move(c->shape));
+  int id = c->id;
+  colliderSlots_[static_cast<size_t>(id)].reset();
+  freeIds_.push_back(id);
+}
+
+void Simulation::ColliderShapeChanged(ColliderRecord* c) {
+  if (!c || !c->resolved) return;  // a pending collider is built from scratch anyway
+  BuildShape(*c);
+  if (c->object) {
+    c->object->setCollisionShape(c->shape.get());
+    ReinsertOwnObject(*c);
+  } else if (c->body) {
+    MarkBodyDirty(*c->body);
+  }
+}
+
+void Simulation::ColliderReattach(ColliderRecord* c, bool force) {
+  if (!c) return;
+  if (!force && c->resolved && FindBodyFor(*c->component) == c->body) return;
+  if (c->resolved) Unresolve(*c);
+  QueueResolve(*c);
+}
+
+void Simulation::QueueResolve(ColliderRecord& c) {
+  if (c.pending) return;
+  c.pending = true;
+  pendingColliders_.push_back(&c);
+  needsFlush_ = true;
+}
+
+void Simulation::MarkBodyDirty(BodyRecord& b) {
+  b.shapeDirty = true;
+  if (!b.queued) {
+    b.queued = true;
+    dirtyBodies_.push_back(&b);
+  }
+  needsFlush_ = true;
+}
+
+JointRecord* Simulation::AddJoint(ConfigurableJoint& joint) {
+  auto record = std::make_unique<JointRecord>();
+  record->component = &joint;
+  joints_.push_back(std::move(record));
+  needsFlush_ = true;
+  return joints_.back().get();
+}
+
+void Simulation::RemoveJoint(JointRecord* j) {
+  if (!j) return;
+  Disconnect(*j);
+  auto it = std::find_if(joints_.begin(), joints_.end(), [j](auto& p) { return p.get() == j; });
+  if (it != joints_.end()) joints_.erase(it);
+}
+
+void Simulation::ReconnectJoint(JointRecord* j) {
+  if (!j) return;
+  Disconnect(*j);
+  j->framesKnown = false;
+  needsFlush_ = true;
+}
+
+RopeRecord* Simulation::AddRope(Rope& rope) {
+  auto record = std::make_unique<RopeRecord>();
+  record->component = &rope;
+  ropes_.push_back(std::move(record));
+  needsFlush_ = true;
+  return ropes_.back().get();
+}
+
+void Simulation::RemoveRope(RopeRecord* r) {
+  if (!r) return;
+  if (r->inWorld) dynamics_->removeSoftBody(r->body.get());
+  r->inWorld = false;
+  if (r->startBody) EraseValue(r->startBody->ropes, r);
+  if (r->endBody) EraseValue(r->endBody->ropes, r);
+  auto it = std::find_if(ropes_.begin(), ropes_.end(), [r](auto& p) { return p.get() == r; });
+  if (it != ropes_.end()) ropes_.erase(it);
+}
+
+// ---- pushing changes into Bullet -------------------------------------------
+
+void Simulation::Flush() {
+  if (!needsFlush_) return;
+  needsFlush_ = false;
+  if (filtersDirty_) RefreshAllFilters();
+  for (size_t i = 0; i < pendingColliders_.size(); ++i) Resolve(*pendingColliders_[i]);
+  pendingColliders_.clear();
+  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+    BodyRecord& b = *dirtyBodies_[i];
+    b.queued = false;
+    if (b.shapeDirty)
+      RebuildBody(b);
+    else if (!b.inWorld)
+      AddBodyToWorld(b);
+  }
+  dirtyBodies_.clear();
+  for (auto& j : joints_)
+    if (!j->inWorld) TryConnect(*j);
+  for (auto& r : ropes_)
+    if (!r->inWorld) TryBuildRope(*r);
+  retiredShapes_.clear();
+}
+
+void Simulation::RefreshAllFilters() {
+  filtersDirty_ = false;
+  for (ColliderRecord* c : ownObjects_) {
+    btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    if (proxy && static_cast<uint32_t>(proxy->m_collisionFilterMask) != layerMasks_[static_cast<size_t>(c->layer)])
+      ReinsertOwnObject(*c);
+  }
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    int group, mask;
+    ComputeBodyFilter(*b, group, mask);
+    if (group != b->group || mask != b->mask) {
+      RemoveBodyFromWorld(*b);
+      AddBodyToWorld(*b);
+    }
+  }
+  for (auto& r : ropes_) {
+    if (!r->inWorld) continue;
+    dynamics_->removeSoftBody(r->body.get());
+    dynamics_->addSoftBody(r->body.get(), static_cast<int>(1u << r->layer),
+                           static_cast<int>(layerMasks_[static_cast<size_t>(r->layer)]));
+  }
+}
+
+void Simulation::SyncTransforms() {
+  Flush();
+  for (size_t i = 0; i < ownObjects_.size(); ++i) SyncOwnObject(*ownObjects_[i]);
+  for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+  Flush();  // a body rebuilt above may have let a joint or rope connect
+}
+
+void Simulation::Step(float dt) {
+  if (!(dt > 0)) return;
+  if (dt != dampingDt_) RefreshDamping(dt);
+  SyncTransforms();
+  dynamics_->stepSimulation(dt, 0, dt);
+  ++steps_;
+  WriteBack();
+  ScanTriggers();
+  CollectRopeContacts();
+  // The rope's distance field caches cells per shape; let old ones go now and then.
+  if (!ropes_.empty() && steps_ % 256 == 0) dynamics_->getWorldInfo().m_sparsesdf.GarbageCollect();
+  DispatchTriggerEnter();
+  DispatchRopeContacts();
+}
+
+void Simulation::RefreshDamping(float dt) {
+  dampingDt_ = dt;
+  for (auto& b : bodies_) ConfigureBody(*b);
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,167 @@
+#pragma once
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/TriggerTracker.h"
+
+namespace engine {
+class World;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+// The Bullet world and everything registered with it. Components register on
+// enable and leave on disable; changes are queued and pushed into Bullet by
+// Flush (before every step and query), so a frame's many changes cost one rebuild.
+class Simulation {
+ public:
+  explicit Simulation(World& world);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  // Registration, from the components.
+  BodyRecord* AddBody(Rigidbody& rigidbody);
+  void RemoveBody(BodyRecord* body);
+  void BodyReparented(BodyRecord* body) {
+    writeOrderDirty_ = true;
+    (void)body;
+  }
+  void ApplyBodySettings(BodyRecord* body);
+  ColliderRecord* AddCollider(Collider& collider);
+  void RemoveCollider(ColliderRecord* collider);
+  void ColliderShapeChanged(ColliderRecord* collider);
+  // The collider's place may have changed (new parent, trigger flag); `force` re-registers it anyway.
+  void ColliderReattach(ColliderRecord* collider, bool force);
+  JointRecord* AddJoint(ConfigurableJoint& joint);
+  void RemoveJoint(JointRecord* joint);
+  void ReconnectJoint(JointRecord* joint);
+  void ApplyJointDrive(JointRecord* joint);
+  RopeRecord* AddRope(Rope& rope);
+  void RemoveRope(RopeRecord* rope);
+
+  // Teleports a body (its transform goes along).
+  void Teleport(BodyRecord* body, const Vector3* position, const Quaternion* rotation);
+
+  void Flush();
+  void SyncTransforms();
+  void Step(float dt);
+  uint64_t stepCount() const { return steps_; }
+
+  Vector3 gravity() const { return gravity_; }
+  void setGravity(const Vector3& gravity);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  uint32_t CollisionMask(int layer) const { return layerMasks_[static_cast<size_t>(layer)]; }
+
+  // Queries (the caller flushes first).
+  void SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
+                  float maxDistance, uint32_t layerMask, bool withTriggers);
+  bool Raycast(RaycastHit& hit, const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+               bool withTriggers);
+  PhysicsBounds BoundsOf(const ColliderRecord& collider) const;
+
+  // The collider behind a collision object (child index for compound bodies).
+  static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
+  // Whether a broadphase pair may become a contact (used by the pair filter).
+  static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+  // The nearest registered body at or above the collider's object.
+  static BodyRecord* FindBodyFor(const Collider& collider);
+
+  btSoftRigidDynamicsWorld& dynamics() { return *dynamics_; }
+
+ private:
+  // Bodies
+  void ConfigureBody(BodyRecord& body);
+  void RebuildBody(BodyRecord& body);
+  void AddBodyToWorld(BodyRecord& body);
+  void RemoveBodyFromWorld(BodyRecord& body);
+  void ComputeBodyFilter(BodyRecord& body, int& group, int& mask) const;
+  void MarkBodyDirty(BodyRecord& body);
+  void SyncBody(BodyRecord& body);
+  void WriteBack();
+  // Colliders
+  void Resolve(ColliderRecord& collider);
+  void Unresolve(ColliderRecord& collider);
+  void BuildShape(ColliderRecord& collider);
+  void AddOwnObject(ColliderRecord& collider);
+  void RemoveOwnObject(ColliderRecord& collider);
+  void InsertOwnObject(ColliderRecord& collider);
+  void ReinsertOwnObject(ColliderRecord& collider);
+  void SyncOwnObject(ColliderRecord& collider);
+  btTransform ColliderWorldPose(const ColliderRecord& collider, Pose& objectPose) const;
+  void QueueResolve(ColliderRecord& collider);
+  // Joints and ropes
+  void TryConnect(JointRecord& joint);
+  void Disconnect(JointRecord& joint);
+  void ApplyJointTarget(JointRecord& joint);
+  void TryBuildRope(RopeRecord& rope);
+  void DropAnchors(RopeRecord& rope, BodyRecord& body);
+  // After a step
+  void ScanTriggers();
+  void DispatchTriggerEnter();
+  void CollectRopeContacts();
+  void DispatchRopeContacts();
+  void RefreshAllFilters();
+  void RefreshDamping(float dt);
+
+  World& world_;
+  std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btSoftRigidDynamicsWorld> dynamics_;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+
+  Vector3 gravity_{0, -9.81f, 0};
+  std::array<uint32_t, 32> layerMasks_;
+  float dampingDt_ = 0;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliderSlots_;  // by id; null when free
+  std::vector<int> freeIds_;
+  std::vector<ColliderRecord*> ownObjects_;  // colliders with an object of their own, in the world
+  std::vector<ColliderRecord*> pendingColliders_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<BodyRecord*> dirtyBodies_;
+  std::vector<BodyRecord*> writeOrder_;  // parents before children
+  bool writeOrderDirty_ = false;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<std::unique_ptr<RopeRecord>> ropes_;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed once no body uses them
+  bool needsFlush_ = false;
+  bool filtersDirty_ = false;
+  uint64_t nextBodyOrder_ = 1;
+  uint64_t steps_ = 0;
+
+  TriggerTracker triggers_;
+  struct Enter {
+    Ref<Collider> a;
+    Ref<Collider> b;
+  };
+  std::vector<Enter> enters_;
+  std::vector<Ref<RopeSolver>> solversThisStep_;
+  struct QueryHit {
+    int id;
+    RaycastHit hit;
+  };
+  std::vector<QueryHit> queryHits_;
+
+ public:
+  struct QueryPoint {
+    ColliderRecord* collider;
+    btVector3 point;   // on the collider
+    btVector3 normal;  // out of the collider, towards the query
+  };
+
+ private:
+  std::vector<QueryPoint> queryPoints_;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,1 @@
+crowdguard_test_suite(physics physics LIBS crowdguard_engine_physics)
