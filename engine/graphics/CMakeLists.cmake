@@ -1,1 +1,1 @@
-crowdguard_engine_module(graphics DEPS crowdguard_engine_core PkgConfig::STB)
+crowdguard_engine_module(graphics DEPS crowdguard_engine_core crowdguard_engine_assets PkgConfig::STB)

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// Registers the graphics components (Camera, MeshFilter, MeshRenderer, Light,
+// ParticleSystem), the Material record and their enums for content files.
+void RegisterGraphicsTypes(TypeRegistry& registry);
+
+}  // namespace engine

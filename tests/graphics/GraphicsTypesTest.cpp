@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/ValueContext.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class GraphicsTypesTest : public EngineTest {
+ protected:
+  GraphicsTypesTest() { RegisterGraphicsTypes(registry); }
+  // Adds a component by type name and reads its fields, as a content loader does.
+  template <class T>
+  T* Load(GameObject& object, const char* json) {
+    Json description = Json::parse(json);
+    std::unique_ptr<Component> made = registry.Create(description.at("type").get<std::string>());
+    EXPECT_TRUE(made) << json;
+    if (!made) return nullptr;
+    Component* c = object.AddComponent(std::move(made));
+    const TypeInfo* info = registry.FindComponentOf(*c);
+    ReadContext context(registry, "test.scene.json", errors);
+    for (auto& [name, value] : description.at("fields").items()) {
+      const FieldInfo* field = info->FindField(name);
+      EXPECT_TRUE(field) << name;
+      if (field) field->Read(info->FromComponent(c), value, context);
+    }
+    return dynamic_cast<T*>(c);
+  }
+  TypeRegistry registry;
+  ContentErrors errors;
+};
+
+TEST_F(GraphicsTypesTest, AuthoredRenderersLightsAndEffectsLoadByName) {
+  GameObject* prop = GameObject::Create("crate");
+  auto* filter = Load<MeshFilter>(*prop, R"({"type": "MeshFilter", "fields": {"mesh": "trafficcone"}})");
+  auto* renderer = Load<MeshRenderer>(*prop, R"({"type": "MeshRenderer", "fields": {
+      "material": {"color": [1, 0.5, 0, 1], "texture": "props/crate.png", "unlit": true},
+      "castShadows": false, "enabled": false}})");
+  auto* light = Load<Light>(*GameObject::Create("sun"), R"({"type": "Light", "fields": {"intensity": 1.5}})");
+  auto* effect = Load<ParticleSystem>(*GameObject::Create("fx"), R"({"type": "ParticleSystem", "fields": {
+      "burstCount": 30, "loop": false, "endColor": [1, 1, 0, 0]}})");
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  ASSERT_TRUE(filter && renderer && light && effect);
+  EXPECT_EQ(filter->GetMesh()->name, "trafficcone");
+  EXPECT_EQ(renderer->material.color, (Color{1, 0.5f, 0, 1}));
+  EXPECT_EQ(renderer->material.texture, "props/crate.png");
+  EXPECT_TRUE(renderer->material.unlit);
+  EXPECT_FALSE(renderer->castShadows);
+  EXPECT_FALSE(renderer->enabled());
+  EXPECT_FLOAT_EQ(light->intensity, 1.5f);
+  EXPECT_EQ(effect->burstCount, 30);
+  EXPECT_FALSE(effect->loop);
+
+  Load<MeshFilter>(*GameObject::Create("bad"), R"({"type": "MeshFilter", "fields": {"mesh": 7}})");
+  EXPECT_EQ(errors.size(), 1u) << "a mesh name must be text";
+}
+
+}  // namespace
