@@ -7,6 +7,9 @@
 #include "engine/assets/LayerMask.h"
 #include "support/EngineTest.h"
 
+// Built in, so the tests find their files whatever the environment CTest passes.
+inline std::filesystem::path FixturesRoot() { return std::filesystem::path(CROWDGUARD_CONTENT_FIXTURES); }
+
 // A world reading the test fixtures with the test types.
 class ContentTest : public EngineTest {
  protected:
@@ -20,7 +23,7 @@ class ContentTest : public EngineTest {
   }
   ~ContentTest() override { engine::LayerMask::ResetLayerNames(); }
 
-  static std::filesystem::path FixturesDir() { return SourceDir() / "tests/content/fixtures"; }
+  static std::filesystem::path FixturesDir() { return FixturesRoot(); }
   engine::ContentLibrary& library() { return world().Service<engine::ContentLibrary>(); }
 
   // Loads a fixture scene into a fresh scene of the world; fails the test on errors.
