@@ -1,0 +1,108 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/PoseRig.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+// Plays a state graph (`controller`, authored in content) and poses the
+// object's bones from its current state. Evaluated once per frame in
+// FramePhase::Animators (after tweens, before LateUpdate) while active and
+// enabled; a disabled animator freezes the bones where they are.
+//
+// Each evaluation: the state (and the one being blended into) advances by
+// dt × speed × state speed; then, unless a transition is under way, the
+// any-state transitions and then the current state's are tested in order and
+// the first that holds is taken (its triggers consumed); then the bones are posed.
+// A trigger set in Update is therefore taken in the same frame; a transition
+// of duration d ends in the first evaluation at which d seconds have passed,
+// and only then can the next one be taken. Triggers stay set until a
+// transition consumes them or ResetTrigger clears them.
+//
+// The graph is read on first use (a parameter call or evaluation): call
+// Rebind after changing `controller` in code. Deactivating the object resets
+// parameters and state to the defaults on its next activation, unless
+// keepStateOnDisable; disabling just the component keeps them.
+class Animator : public Behaviour {
+ public:
+  AnimatorController controller;
+  float speed = 1;
+  bool unscaledTime = false;
+  bool keepStateOnDisable = false;
+
+  // Parameters. Setting an undeclared one declares it with the setter's type
+  // (warning once when the graph has states); getting one answers the default.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool GetTrigger(const std::string& name);  // set and not yet consumed
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name);
+  void SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name);
+  void SetInteger(const std::string& name, int value);
+  int GetInteger(const std::string& name);
+  bool HasParameter(const std::string& name);
+
+  // Jumps to a state at once, ending any transition.
+  void Play(const std::string& stateName, float normalizedTime = 0);
+  // Blends into a state over `seconds`.
+  void CrossFade(const std::string& stateName, float seconds, float normalizedTime = 0);
+  // The state being played (the one being left, during a transition); empty without states.
+  const std::string& CurrentStateName();
+  // The state a transition is heading to; empty when there is none.
+  const std::string& NextStateName();
+  // The state the animator is in, or is heading to.
+  const std::string& TargetStateName();
+  bool IsInTransition() const { return transitioning_; }
+  // Play-throughs of the current state so far (0.5 = half way through the first).
+  float NormalizedTime() const { return current_.time; }
+
+  // Reads `controller` again: parameters back to their defaults, the default state.
+  void Rebind();
+  // Runs by the animation system.
+  void Evaluate(float dt);
+  const PoseRig& rig() const { return rig_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Value {
+    std::string name;
+    AnimatorParameterType type;
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+  struct Playing {
+    int state = -1;
+    float time = 0;  // normalised
+  };
+
+  void EnsureBuilt();
+  Value* Find(const std::string& name);
+  Value* ForWrite(const std::string& name, AnimatorParameterType type);
+  void WarnOnce(const std::string& key, const std::string& message);
+  int StateIndex(const std::string& name) const;
+  const AnimatorState* StateAt(int index) const;
+  void Advance(Playing& playing, float step) const;
+  bool Holds(const AnimatorTransition& t);
+  bool TryTransitions();
+  void Begin(int to, float duration, float offset);
+  Pose StatePose(const Playing& playing) const;
+  void ApplyPose();
+
+  std::vector<Value> values_;
+  Playing current_, next_;
+  bool transitioning_ = false;
+  float transitionElapsed_ = 0, transitionDuration_ = 0;
+  bool built_ = false;
+  bool resetOnEnable_ = false;
+  std::vector<std::string> warned_;
+  PoseRig rig_;
+};
+
+}  // namespace engine

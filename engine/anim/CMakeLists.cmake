@@ -1,0 +1,1 @@
+crowdguard_engine_module(anim DEPS crowdguard_engine_core crowdguard_engine_assets fmt::fmt)

@@ -1,0 +1,170 @@
+#include "engine/anim/PoseLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+enum class Shape {
+  Hold,    // a
+  Sine,    // a + b·sin(2π(cycles·p + phase))
+  Ramp,    // from a to b, smoothly, over the clip
+  Arc,     // a + b·sin(πp): out and back over the clip
+  Bounce,  // a + b·|sin(π(cycles·p + phase))|: hops
+};
+
+struct Channel {
+  Bone bone;
+  Shape shape;
+  Vector3 a{0, 0, 0};
+  Vector3 b{0, 0, 0};
+  float cycles = 1;
+  float phase = 0;
+  bool offset = false;  // moves the bone instead of turning it (a, b in units)
+};
+
+struct PoseDef {
+  std::string_view name;
+  bool loops;
+  std::vector<Channel> channels;
+};
+
+using B = Bone;
+using S = Shape;
+
+Channel Hold(Bone bone, Vector3 euler) { return {bone, S::Hold, euler}; }
+Channel Swing(Bone bone, Vector3 amplitude, float cycles = 1, float phase = 0) {
+  return {bone, S::Sine, {0, 0, 0}, amplitude, cycles, phase};
+}
+Channel Ramp(Bone bone, Vector3 from, Vector3 to) { return {bone, S::Ramp, from, to}; }
+Channel Arc(Bone bone, Vector3 from, Vector3 amplitude) { return {bone, S::Arc, from, amplitude}; }
+Channel Hop(Bone bone, float height, float cycles) { return {bone, S::Bounce, {}, {0, height, 0}, cycles, 0, true}; }
+Channel Lower(Bone bone, float depth) { return {bone, S::Ramp, {}, {0, -depth, 0}, 1, 0, true}; }
+
+// Arms hang a little away from the body at rest.
+const Channel kArmsOut[] = {Hold(B::ArmL, {0, 0, -6}), Hold(B::ArmR, {0, 0, 6})};
+const Channel kBreathing = Swing(B::Spine, {2, 0, 0});
+
+std::vector<Channel> With(std::initializer_list<Channel> extra, bool armsOut = true, bool breathing = true) {
+  std::vector<Channel> list(extra);
+  if (armsOut) list.insert(list.end(), std::begin(kArmsOut), std::end(kArmsOut));
+  if (breathing) list.push_back(kBreathing);
+  return list;
+}
+
+const std::vector<PoseDef>& Poses() {
+  static const std::vector<PoseDef> poses = {
+      {"Rest", true, {}},
+      {"Idle", true, With({Swing(B::ArmL, {0, 0, -2}), Swing(B::ArmR, {0, 0, 2})})},
+      {"IdleLook", true, With({Swing(B::Head, {0, 35, 0})})},
+      {"IdleClap", true,
+       With({Hold(B::ArmL, {-75, 12, 0}), Swing(B::ArmL, {0, 12, 0}, 3), Hold(B::ArmR, {-75, -12, 0}),
+             Swing(B::ArmR, {0, -12, 0}, 3)},
+            false)},
+      {"IdleWave", true,
+       With({Hold(B::ArmL, {0, 0, -6}), Hold(B::ArmR, {0, 0, 150}), Swing(B::ArmR, {0, 0, 20}, 2)}, false)},
+      {"IdleJump", true,
+       With({Hold(B::ArmL, {0, 0, -150}),
+             Hold(B::ArmR, {0, 0, 150}),
+             Hop(B::Hips, 0.25f, 2),
+             {B::LegL, S::Bounce, {}, {-20, 0, 0}, 2},
+             {B::LegR, S::Bounce, {}, {-20, 0, 0}, 2}},
+            false, false)},
+      {"Walk", true,
+       With({Swing(B::LegL, {25, 0, 0}), Swing(B::LegR, {25, 0, 0}, 1, 0.5f), Swing(B::ArmL, {20, 0, 0}, 1, 0.5f),
+             Swing(B::ArmR, {20, 0, 0}), Hop(B::Hips, 0.04f, 2)},
+            true, false)},
+      {"Run",
+       true,
+       {Swing(B::LegL, {45, 0, 0}), Swing(B::LegR, {45, 0, 0}, 1, 0.5f), Hold(B::ArmL, {-20, 0, -10}),
+        Swing(B::ArmL, {40, 0, 0}, 1, 0.5f), Hold(B::ArmR, {-20, 0, 10}), Swing(B::ArmR, {40, 0, 0}),
+        Hold(B::Spine, {12, 0, 0}), Hop(B::Hips, 0.1f, 2)}},
+      {"Cheer",
+       true,
+       {Hold(B::ArmL, {0, 0, -155}), Swing(B::ArmL, {0, 0, -15}, 2), Hold(B::ArmR, {0, 0, 155}),
+        Swing(B::ArmR, {0, 0, 15}, 2, 0.25f), Hold(B::Head, {-15, 0, 0}), Hop(B::Hips, 0.15f, 2)}},
+      {"Sad",
+       true,
+       {Hold(B::Head, {30, 0, 0}), Swing(B::Head, {3, 0, 0}), Hold(B::Spine, {15, 0, 0}), Hold(B::ArmL, {0, 0, -2}),
+        Hold(B::ArmR, {0, 0, 2})}},
+      {"Jump",
+       false,
+       {{B::Hips, S::Arc, {}, {0, 0.8f, 0}, 1, 0, true},
+        Arc(B::LegL, {}, {-50, 0, 0}),
+        Arc(B::LegR, {}, {-50, 0, 0}),
+        Arc(B::ArmL, {0, 0, -6}, {0, 0, -120}),
+        Arc(B::ArmR, {0, 0, 6}, {0, 0, 120})}},
+      {"Turn", false, With({Ramp(B::Hips, {}, {0, 90, 0}), Arc(B::LegL, {}, {-20, 0, 0})}, true, false)},
+      {"TurnLeft", false, With({Ramp(B::Hips, {}, {0, -90, 0}), Arc(B::LegR, {}, {-20, 0, 0})}, true, false)},
+      {"Sit",
+       false,
+       {Ramp(B::LegL, {}, {-90, 0, 0}), Ramp(B::LegR, {}, {-90, 0, 0}), Lower(B::Hips, 0.45f),
+        Ramp(B::Spine, {}, {-5, 0, 0}), Ramp(B::ArmL, {0, 0, -6}, {-35, 0, -5}),
+        Ramp(B::ArmR, {0, 0, 6}, {-35, 0, 5})}},
+      {"Fall",
+       false,
+       {Ramp(B::Hips, {}, {-85, 0, 0}), Lower(B::Hips, 0.7f), Ramp(B::ArmL, {0, 0, -6}, {0, 0, -120}),
+        Ramp(B::ArmR, {0, 0, 6}, {0, 0, 120}), Ramp(B::Head, {}, {-20, 0, 0})}},
+      {"DoorsOpen", true, {Hold(B::DoorL, {0, -70, 0}), Hold(B::DoorR, {0, 70, 0})}},
+      {"DoorsClose", false, {Ramp(B::DoorL, {0, -70, 0}, {}), Ramp(B::DoorR, {0, 70, 0}, {})}},
+  };
+  return poses;
+}
+
+const PoseDef* Find(std::string_view name) {
+  for (const PoseDef& p : Poses())
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+Vector3 Sample(const Channel& c, float p) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  switch (c.shape) {
+    case S::Hold: return c.a;
+    case S::Sine: return c.a + c.b * std::sin(2 * pi * (c.cycles * p + c.phase));
+    case S::Ramp: {
+      float t = std::clamp(p, 0.0f, 1.0f);
+      return c.a + (c.b - c.a) * (t * t * (3 - 2 * t));
+    }
+    case S::Arc: return c.a + c.b * std::sin(pi * std::clamp(p, 0.0f, 1.0f));
+    case S::Bounce: return c.a + c.b * std::fabs(std::sin(pi * (c.cycles * p + c.phase)));
+  }
+  return c.a;
+}
+
+}  // namespace
+
+bool PoseLibrary::Has(std::string_view name) { return Find(name) != nullptr; }
+
+bool PoseLibrary::Loops(std::string_view name) {
+  const PoseDef* def = Find(name);
+  return def && def->loops;
+}
+
+bool PoseLibrary::Evaluate(std::string_view name, float phase, Pose& out) {
+  out = Pose{};
+  const PoseDef* def = Find(name);
+  if (!def) return false;
+  float p = def->loops ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
+  std::array<Vector3, kBoneCount> euler{};
+  for (const Channel& c : def->channels) {
+    auto i = static_cast<size_t>(c.bone);
+    if (c.offset)
+      out.bones[i].offset += Sample(c, p);
+    else
+      euler[i] += Sample(c, p);
+  }
+  for (int i = 0; i < kBoneCount; ++i)
+    if (euler[i] != Vector3(0)) out.bones[i].rotation = math::Euler(euler[i]);
+  return true;
+}
+
+std::vector<std::string_view> PoseLibrary::Names() {
+  std::vector<std::string_view> names;
+  for (const PoseDef& p : Poses()) names.push_back(p.name);
+  return names;
+}
+
+}  // namespace engine

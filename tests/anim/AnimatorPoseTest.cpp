@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "anim/Figure.h"
+#include "engine/anim/PoseLibrary.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using P = AnimatorParameterType;
+
+namespace {
+
+float AngleBetween(const Quaternion& a, const Quaternion& b) { return math::Angle(a, b); }
+
+class AnimatorPoseTest : public EngineTest {};
+
+TEST_F(AnimatorPoseTest, SittingAfterATurnPosesTheNamedBonesOnTopOfTheirRest) {
+  GameObject* figure = MakeFigure();
+  Transform& hips = BoneOf(figure, "Hips");
+  Transform& legL = BoneOf(figure, "LegL");
+  legL.setLocalEulerAngles({0, 0, 10});  // an authored rest pose the animation builds on
+  auto* a = figure->AddComponent<Animator>();
+  a->controller.parameters = {Param("Sit", P::Trigger)};
+  AnimatorState idle = State("Idle", "Idle");
+  idle.transitions = {To("Sit", {When("Sit")})};
+  AnimatorState sit = State("Sit", "Sit", 0.5f);
+  sit.bodyTurn = {0, 90, 0};
+  a->controller.states = {idle, sit};
+  Quaternion legRest = legL.localRotation();
+  Vector3 hipsRest = hips.localPosition();
+
+  Step();
+  EXPECT_LT(AngleBetween(legL.localRotation(), legRest), 1.0f);  // idle barely moves the legs
+  a->SetTrigger("Sit");
+  Step(31);  // past the half-second sit
+  EXPECT_LT(AngleBetween(legL.localRotation(), legRest * math::Euler(-90, 0, 0)), 0.01f);
+  EXPECT_LT(glm::length(hips.localPosition() - (hipsRest + Vector3(0, -0.45f, 0))), 1e-4f);
+  EXPECT_LT(AngleBetween(hips.localRotation(), math::Euler(0, 90, 0)), 0.01f);
+  EXPECT_EQ(figure->transform().localRotation(), math::Identity());  // only bones move
+}
+
+TEST_F(AnimatorPoseTest, CarDoorsCloseAndTransitionsBlendPoses) {
+  GameObject* car = GameObject::Create("Car");
+  for (const char* name : {"DoorL", "DoorR"}) {
+    GameObject* door = GameObject::Create(name);
+    door->transform().SetParent(&car->transform(), false);
+  }
+  Transform& doorL = BoneOf(car, "DoorL");
+  Transform& doorR = BoneOf(car, "DoorR");
+  auto* a = car->AddComponent<Animator>();
+  a->controller.parameters = {Param("Close", P::Trigger), Param("Open", P::Trigger)};
+  AnimatorState open = State("Open", "DoorsOpen");
+  open.transitions = {To("Close", {When("Close")})};
+  AnimatorState close = State("Close", "DoorsClose", 0.5f);
+  close.transitions = {To("Open", {When("Open")}, 0.5f)};
+  a->controller.states = {open, close};
+  Step();
+  EXPECT_NEAR(doorL.localEulerAngles().y, 290, 0.01f);
+  EXPECT_NEAR(doorR.localEulerAngles().y, 70, 0.01f);
+  a->SetTrigger("Close");
+  Step(16);  // half of the 0.5 s close: smoothstep(0.5) = 0.5
+  EXPECT_NEAR(doorR.localEulerAngles().y, 35, 0.01f);
+  Step(15);
+  EXPECT_LT(AngleBetween(doorL.localRotation(), math::Identity()), 0.01f);
+  EXPECT_LT(AngleBetween(doorR.localRotation(), math::Identity()), 0.01f);
+  Step(30);  // a one-shot pose holds its end
+  EXPECT_LT(AngleBetween(doorR.localRotation(), math::Identity()), 0.01f);
+
+  a->SetTrigger("Open");  // a 0.5 s cross-fade back to the open pose
+  Step(16);
+  EXPECT_NEAR(doorR.localEulerAngles().y, 35, 0.01f);
+  Step(15);
+  EXPECT_NEAR(doorR.localEulerAngles().y, 70, 0.01f);
+}
+
+TEST_F(AnimatorPoseTest, EveryPoseStartsAndEndsWhereItShould) {
+  for (std::string_view name : PoseLibrary::Names()) {
+    Pose start, almost, end;
+    ASSERT_TRUE(PoseLibrary::Evaluate(name, 0, start));
+    PoseLibrary::Evaluate(name, 0.999f, almost);
+    PoseLibrary::Evaluate(name, 1, end);
+    for (int b = 0; b < kBoneCount; ++b) {
+      // Loops join up; one-shots hold their last frame.
+      const Pose& expected = PoseLibrary::Loops(name) ? start : almost;
+      EXPECT_LT(math::Angle(end.bones[b].rotation, expected.bones[b].rotation), 1.5f) << name << " " << b;
+      EXPECT_LT(glm::length(end.bones[b].offset - expected.bones[b].offset), 0.01f) << name << " " << b;
+    }
+  }
+  Pose pose;
+  EXPECT_FALSE(PoseLibrary::Evaluate("Moonwalk", 0, pose));
+}
+
+TEST_F(AnimatorPoseTest, RunSwingsTheLegsOppositeEachOther) {
+  Pose quarter;
+  PoseLibrary::Evaluate("Run", 0.25f, quarter);
+  Vector3 left = quarter.bones[static_cast<int>(Bone::LegL)].rotation * Vector3(0, -1, 0);
+  Vector3 right = quarter.bones[static_cast<int>(Bone::LegR)].rotation * Vector3(0, -1, 0);
+  EXPECT_LT(left.z * right.z, 0);  // one foot forward, the other back
+  EXPECT_NEAR(std::fabs(left.z), std::fabs(right.z), 1e-4f);
+}
+
+}  // namespace

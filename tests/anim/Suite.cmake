@@ -1,0 +1,1 @@
+crowdguard_test_suite(anim anim LIBS crowdguard_engine_anim)
