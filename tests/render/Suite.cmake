@@ -1,1 +1,1 @@
-crowdguard_test_suite(render render LIBS crowdguard_engine_render)
+crowdguard_test_suite(render render LIBS crowdguard_engine_render PkgConfig::SDL2)
