@@ -8,7 +8,9 @@
 namespace engine {
 
 // A handle to a sequence (Tweens::NewSequence). Tweens are laid out before the
-// sequence first plays; once added, a tween is driven by the sequence only.
+// sequence first plays, each with its delay, loops and duration already set
+// (the layout is fixed as it is added); once added, a tween is driven by the
+// sequence only.
 //   Sequence s = Tweens::NewSequence();
 //   s.Append(Tweens::Move(t, a, 1)).Join(Tweens::Scale(t, 2.0f, 1)).AppendInterval(0.5f);
 //   s.SetLoops(-1);

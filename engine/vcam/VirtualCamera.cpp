@@ -29,8 +29,8 @@ void VirtualCamera::UpdateState(float dt) {
   Transform& own = transform();
   Vector3 position = own.position();
   Quaternion rotation = own.rotation();
-  for (CameraBody* body : gameObject().GetComponents<CameraBody>())
-    if (body->enabled()) {
+  for (const auto& component : gameObject().Components())  // no per-frame list
+    if (auto* body = dynamic_cast<CameraBody*>(component.get()); body && body->enabled() && !body->IsDestroyPending()) {
       position = body->Place(*this, position, dt, continuing);
       break;
     }
