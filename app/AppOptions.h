@@ -15,6 +15,8 @@ struct AppOptions {
   int width = 540;  // window size, from --size WxH
   int height = 960;
   std::string screenshot;  // PNG of the last frame
+  std::string contentDir;  // empty: the installed content folder
+  bool qaConsole = false;
 };
 
 // "540x960" into its two numbers; false for anything else.
@@ -47,6 +49,8 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
           throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, e.g. 540x960, each 64 to 8192");
       },
       "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--content", o.contentDir, "The content folder to play (default: the game's own)");
+  cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }

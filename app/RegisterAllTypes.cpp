@@ -1,5 +1,6 @@
 #include "RegisterAllTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetsTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/graphics/Camera.h"
@@ -12,6 +13,7 @@
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterAssetsTypes(registry);
+  engine::RegisterAnimTypes(registry);
   engine::RegisterGraphicsTypes(registry);
   engine::RegisterTweenTypes(registry);
   engine::RegisterUiTypes(registry);

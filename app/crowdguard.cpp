@@ -5,12 +5,14 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
-#include "app/DemoScene.h"
+#include "app/GameStartup.h"
+#include "app/HeadlessReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
+#include "levels/QAConsole.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +24,24 @@ bool HasDisplay() {
   return false;
 }
 
+// The game's content folder: --content, else $CROWDGUARD_CONTENT_DIR, else ./content,
+// else the source tree's content (where the build came from).
+fs::path ContentDir(const AppOptions& options) {
+  if (!options.contentDir.empty()) return options.contentDir;
+  if (const char* env = std::getenv("CROWDGUARD_CONTENT_DIR"); env && *env) return env;
+  if (fs::exists("content/build.json")) return "content";
+  return CROWDGUARD_SOURCE_CONTENT_DIR;
+}
+
 int RunHeadless(engine::World& world, const AppOptions& options) {
+  ReportGameEvents(world);
   engine::HeadlessDriver driver(world, options.dt);
   int frames = options.frames > 0 ? options.frames : 600;
-  driver.Step(frames);
+  // Like a player: touch the screen once the level is up, to start it.
+  for (int i = 0; i < frames; ++i) {
+    if (i == 60) driver.Tap({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
+    driver.Step();
+  }
   std::cout << "Ran " << frames << " frames (" << engine::Time::time() << " s of game time).\n";
   return 0;
 }
@@ -44,7 +60,18 @@ int main(int argc, char** argv) {
   worldOptions.screenWidth = options.width;
   worldOptions.screenHeight = options.height;
   engine::World world(worldOptions);
-  BuildDemoScene(world);
+  engine::Scene* main = StartGame(world, ContentDir(options));
+  if (!main) {
+    std::cerr << "The game's main scene could not be loaded (see the errors above).\n";
+    return 1;
+  }
+  bool showQaConsole = options.qaConsole;
+#ifndef NDEBUG
+  showQaConsole = true;  // development builds always offer it
+#endif
+  if (showQaConsole)
+    for (engine::GameObject* root : main->GetRootGameObjects())
+      for (QAConsole* qa : root->GetComponentsInChildren<QAConsole>(true)) qa->gameObject().SetActive(true);
 
   bool screenshot = !options.screenshot.empty();
   if (screenshot && (options.headless || !HasDisplay())) {

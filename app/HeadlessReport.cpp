@@ -1,0 +1,57 @@
+#include "app/HeadlessReport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/LogWindow.h"
+#include "game/GameC.h"
+#include "levels/LevelsController.h"
+
+using namespace engine;
+
+namespace {
+
+void Say(const std::string& what) { std::printf("[%7.2f s] %s\n", Time::time(), what.c_str()); }
+
+class GameEventPrinter : public Behaviour {
+ public:
+  void Start() override {
+    GameC::Instance->OnLevelStart.Subscribe(this, &GameEventPrinter::LevelStart);
+    GameC::Instance->OnGameStart.Subscribe(this, &GameEventPrinter::GameStart);
+    GameC::Instance->OnLevelEnd.Subscribe(this, &GameEventPrinter::LevelEnd);
+    LevelsController::Instance->OnLevelLoaded.Subscribe(this, &GameEventPrinter::Loaded);
+  }
+  void Update() override {
+    // Mirror the log window's new lines (the analytics reports).
+    const LogWindow& window = LogWindow::Get();
+    const auto& entries = window.Entries();
+    uint64_t written = window.DroppedCount() + entries.size();
+    size_t fresh = static_cast<size_t>(std::min<uint64_t>(written - printed_, entries.size()));
+    for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
+      Say(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
+    printed_ = written;
+  }
+
+ private:
+  void LevelStart(int n) { Say(fmt::format("level {} starts (saved level number {})", n + 1, n)); }
+  void Loaded() {
+    Scene* level = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr;
+    Say(fmt::format("level loaded: {}", level ? level->name() : "(none)"));
+  }
+  void GameStart() { Say("first touch: the game starts and the camera slides to the VIP"); }
+  void LevelEnd(bool won) { Say(won ? "level won" : "level lost"); }
+  uint64_t printed_ = 0;
+};
+
+}  // namespace
+
+void ReportGameEvents(World& world) {
+  (void)world;
+  GameObject* printer = GameObject::Create("Headless report");
+  DontDestroyOnLoad(printer);
+  printer->AddComponent<GameEventPrinter>();
+}
