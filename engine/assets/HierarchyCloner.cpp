@@ -62,11 +62,12 @@ GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* 
   for (auto [from, to] : nodes) {
     for (const auto& c : from->Components()) {
       if (dynamic_cast<const Transform*>(c.get()) || c->IsDestroyPending()) continue;
-      const TypeInfo* type = registry.FindComponentOf(*c);
+      const Component& component = *c;
+      const TypeInfo* type = registry.FindComponentOf(component);
       std::unique_ptr<Component> made = type ? type->CreateComponent() : nullptr;
       if (!made) {
-        Log::Error(
-            fmt::format("cannot copy a {} of '{}': the type is not registered", TypeName(typeid(*c)), from->name));
+        Log::Error(fmt::format("cannot copy a {} of '{}': the type is not registered", TypeName(typeid(component)),
+                               from->name));
         continue;
       }
       Component* clone = to->AddComponent(std::move(made));

@@ -24,10 +24,11 @@ Json DumpObject(const GameObject& object, WriteContext& ctx) {
   Json components = Json::array();
   for (const auto& c : object.Components()) {
     if (dynamic_cast<const Transform*>(c.get())) continue;
-    const TypeInfo* type = registry.FindComponentOf(*c);
+    const Component& component = *c;
+    const TypeInfo* type = registry.FindComponentOf(component);
     if (!type) {
       // Unregistered types cannot be read back; they show up for the reader only.
-      components.push_back({{"unregistered", TypeName(typeid(*c))}});
+      components.push_back({{"unregistered", TypeName(typeid(component))}});
       continue;
     }
     Json fields = Json::object();

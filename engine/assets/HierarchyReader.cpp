@@ -414,7 +414,7 @@ Component* HierarchyReader::FindComponentOfType(GameObject& object, const std::s
     return nullptr;
   }
   for (const auto& c : object.Components())
-    if (std::type_index(typeid(*c)) == info->type()) return c.get();
+    if (const Component& component = *c; std::type_index(typeid(component)) == info->type()) return c.get();
   Error(fmt::format("'{}' has no {} component", object.name, typeName));
   return nullptr;
 }

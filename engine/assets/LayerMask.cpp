@@ -44,7 +44,7 @@ void LayerMask::ResetLayerNames() { Names() = DefaultNames(); }
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;
   for (std::string_view n : names)
-    if (int layer = NameToLayer(n); layer >= 0) mask |= 1 << layer;
+    if (int layer = NameToLayer(n); layer >= 0) mask |= static_cast<int>(1u << layer);
   return mask;
 }
 

@@ -190,7 +190,7 @@ bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx) {
         ctx.Error("a layer is a number from 0 to 31");
         return false;
       }
-      mask |= 1 << layer;
+      mask |= static_cast<int>(1u << layer);
       return true;
     }
     if (!name.is_string()) {
@@ -202,7 +202,7 @@ bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx) {
       ctx.Error("unknown layer '" + name.get<std::string>() + "'");
       return false;
     }
-    mask |= 1 << layer;
+    mask |= static_cast<int>(1u << layer);
     return true;
   };
   if (j.is_number_integer()) {

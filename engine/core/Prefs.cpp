@@ -114,7 +114,8 @@ static bool WriteAll(int fd, const std::string& data) {
 bool Prefs::Save() {
   if (!dirty_ || file_.empty()) return true;
   json doc = json::object();
-  for (auto& [key, value] : values_) std::visit([&](auto& v) { doc[key] = v; }, value);
+  // Not a structured binding: clang before 16 cannot capture one in a lambda.
+  for (auto& entry : values_) std::visit([&](auto& v) { doc[entry.first] = v; }, entry.second);
   std::string data = doc.dump(1);
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
