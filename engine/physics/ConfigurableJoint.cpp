@@ -24,6 +24,7 @@ void ConfigurableJoint::OnDisable() {
 
 void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
   connectedBody_ = Ref<Rigidbody>(body);
+  hasConnectedBody_ = body != nullptr;
   if (record_) world_->simulation().ReconnectJoint(record_);
 }
 

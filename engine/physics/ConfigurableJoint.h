@@ -65,6 +65,7 @@ class ConfigurableJoint final : public Component {
   physics_detail::JointRecord* record_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   Ref<Rigidbody> connectedBody_;
+  bool hasConnectedBody_ = false;  // once its body is destroyed it stays unconnected
   JointDrive angularDrive_;
   Quaternion targetRotation_{1, 0, 0, 0};
 };

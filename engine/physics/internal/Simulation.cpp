@@ -147,6 +147,9 @@ void Simulation::ApplyBodySettings(BodyRecord* b) {
   if (b->inWorld && b->kinematic != b->component->isKinematic()) {
     // Bullet only takes a change between kinematic and dynamic on a body outside the world.
     RemoveBodyFromWorld(*b);
+    // A body let go starts at rest: the speed of its last kinematic move may be a teleport's.
+    b->body->setLinearVelocity(btVector3(0, 0, 0));
+    b->body->setAngularVelocity(btVector3(0, 0, 0));
     ConfigureBody(*b);
     AddBodyToWorld(*b);
   } else {
@@ -314,6 +317,7 @@ void Simulation::SyncTransforms() {
   for (size_t i = 0; i < ownObjects_.size(); ++i) SyncOwnObject(*ownObjects_[i]);
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
   Flush();  // a body rebuilt above may have let a joint or rope connect
+  for (auto& j : joints_) KeepJointAwayFromGimbalLock(*j);
 }
 
 void Simulation::Step(float dt) {

@@ -102,6 +102,7 @@ class Simulation {
   void TryConnect(JointRecord& joint);
   void Disconnect(JointRecord& joint);
   void ApplyJointTarget(JointRecord& joint);
+  void KeepJointAwayFromGimbalLock(JointRecord& joint);
   void TryBuildRope(RopeRecord& rope);
   void DropAnchors(RopeRecord& rope, BodyRecord& body);
   // After a step
@@ -156,12 +157,14 @@ class Simulation {
  public:
   struct QueryPoint {
     ColliderRecord* collider;
+    float fraction;    // of the sweep where it was met; 0 for a touch found without sweeping
     btVector3 point;   // on the collider
     btVector3 normal;  // out of the collider, towards the query
   };
 
  private:
-  std::vector<QueryPoint> queryPoints_;
+  std::vector<QueryPoint> touches_;  // everything the swept volume overlaps
+  std::vector<QueryPoint> swept_;    // where the moving sphere first meets each of them
 };
 
 }  // namespace engine::physics_detail

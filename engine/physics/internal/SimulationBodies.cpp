@@ -211,13 +211,12 @@ void Simulation::SyncBody(BodyRecord& b) {
   btRigidBody& body = *b.body;
   Pose pose = PoseOf(t);
   if (!(pose == b.lastPose)) {
+    // Moving a transform by hand puts the body there (it only pushes others out of
+    // the way); MovePosition is the move that carries them along.
     btTransform tr = ToBt(pose.position, pose.rotation);
     body.setWorldTransform(tr);
-    // A kinematic body moves there during the step, carrying others; a dynamic one jumps.
-    if (!b.kinematic) {
-      body.setInterpolationWorldTransform(tr);
-      body.activate(true);
-    }
+    body.setInterpolationWorldTransform(tr);
+    if (!b.kinematic) body.activate(true);
     dynamics_->updateSingleAabb(&body);
     b.lastPose = pose;
   }

@@ -1,5 +1,6 @@
 // Configurable joints as Bullet 6-dof spring constraints with angular servos.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -39,6 +40,23 @@ ConfigurableJointMotion AngularMotion(const ConfigurableJoint& j, int axis) {
   return axis == 0 ? j.angularXMotion : axis == 1 ? j.angularYMotion : j.angularZMotion;
 }
 
+bool AllAngularFree(const ConfigurableJoint& j) {
+  return j.angularXMotion == ConfigurableJointMotion::Free && j.angularYMotion == ConfigurableJointMotion::Free &&
+         j.angularZMotion == ConfigurableJointMotion::Free;
+}
+
+// The axis whose angle sits in the middle of an Euler order: near 90 degrees there the
+// decomposition degenerates and the servo rows turn to NaN.
+int MiddleAxis(RotateOrder order) {
+  switch (order) {
+    case RO_XYZ:
+    case RO_ZYX: return 1;
+    case RO_XZY:
+    case RO_YZX: return 2;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void Simulation::TryConnect(JointRecord& j) {
@@ -51,6 +69,8 @@ void Simulation::TryConnect(JointRecord& j) {
   if (Rigidbody* other = joint.connectedBody()) {
     connected = other->record_;
     if (!connected || !connected->inWorld || connected == own) return;
+  } else if (joint.hasConnectedBody_) {
+    return;  // its body is gone: it does not fall back to the world
   }
   // The frames are fixed when the two bodies first meet, so later reconnections keep the target's meaning.
   if (!j.framesKnown || j.own != own || j.connected != connected) {
@@ -114,6 +134,15 @@ void Simulation::ApplyJointTarget(JointRecord& j) {
   btGeneric6DofSpring2Constraint& c = *j.constraint;
   Quaternion q = j.component->targetRotation();
   btQuaternion target = glm::dot(q, q) > 1e-12f ? ToBt(glm::normalize(q)) : btQuaternion::getIdentity();
+  if (AllAngularFree(*j.component)) {
+    // Turn the own frame back by the target, so the servos all aim at zero: only the
+    // remaining error is decomposed, and KeepJointAwayFromGimbalLock can pick its order.
+    c.setFrames(j.frameConnected, j.frameOwn * btTransform(target.inverse()));
+    for (int axis = 0; axis < 3; ++axis) c.setServoTarget(3 + axis, 0);
+    if (j.own) j.own->body->activate();
+    if (j.connected) j.connected->body->activate();
+    return;
+  }
   // Let Bullet decompose the target exactly as it measures the joint: place
   // the own body where the target puts it and read the angles back.
   btTransform connectedPose = btTransform::getIdentity();
@@ -124,6 +153,31 @@ void Simulation::ApplyJointTarget(JointRecord& j) {
   for (int axis = 0; axis < 3; ++axis) c.setServoTarget(3 + axis, angles[axis]);
   if (j.own) j.own->body->activate();
   if (j.connected) j.connected->body->activate();
+}
+
+}  // namespace engine::physics_detail
+
+namespace engine::physics_detail {
+
+void Simulation::KeepJointAwayFromGimbalLock(JointRecord& j) {
+  if (!j.constraint || j.component->angularDrive().maximumForce <= 0 || !AllAngularFree(*j.component)) return;
+  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  c.calculateTransforms();
+  constexpr float kSwitchAbove = 1.05f;  // about 60 degrees: well before trouble
+  if (std::abs(c.getAngle(MiddleAxis(c.getRotationOrder()))) < kSwitchAbove) return;
+  RotateOrder best = c.getRotationOrder();
+  float bestAngle = SIMD_INFINITY;
+  for (RotateOrder order : {RO_XYZ, RO_XZY, RO_YXZ, RO_YZX, RO_ZXY, RO_ZYX}) {
+    c.setRotationOrder(order);
+    c.calculateTransforms();
+    float middle = std::abs(c.getAngle(MiddleAxis(order)));
+    if (middle < bestAngle) {
+      bestAngle = middle;
+      best = order;
+    }
+  }
+  c.setRotationOrder(best);
+  c.calculateTransforms();
 }
 
 }  // namespace engine::physics_detail

@@ -45,14 +45,43 @@ class TouchCollector final : public btCollisionWorld::ContactResultCallback {
     if (!ColliderMatches(c, layerMask_, withTriggers_)) return 0;
     // The normal on B points from B to A.
     if (queryFirst)
-      out_.push_back({c, point.m_positionWorldOnB, point.m_normalWorldOnB});
+      out_.push_back({c, 0, point.m_positionWorldOnB, point.m_normalWorldOnB});
     else
-      out_.push_back({c, point.m_positionWorldOnA, -point.m_normalWorldOnB});
+      out_.push_back({c, 0, point.m_positionWorldOnA, -point.m_normalWorldOnB});
     return 0;
   }
 
  private:
   const btCollisionObject* query_;
+  uint32_t layerMask_;
+  bool withTriggers_;
+  std::vector<Simulation::QueryPoint>& out_;
+};
+
+// Every first meeting of a moving sphere with a collider (starting overlaps are not among them).
+class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SweepCollector(uint32_t layerMask, bool withTriggers, std::vector<Simulation::QueryPoint>& out)
+      : layerMask_(layerMask), withTriggers_(withTriggers), out_(out) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = -1;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ProxyMayMatch(proxy, layerMask_, withTriggers_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* c = Simulation::ColliderAt(result.m_hitCollisionObject, child);
+    if (ColliderMatches(c, layerMask_, withTriggers_)) {
+      btVector3 normal = normalInWorldSpace
+                             ? result.m_hitNormalLocal
+                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      out_.push_back({c, static_cast<float>(result.m_hitFraction), result.m_hitPointLocal, normal});
+    }
+    return 1;  // keep looking: every collider counts, not just the nearest
+  }
+
+ private:
   uint32_t layerMask_;
   bool withTriggers_;
   std::vector<Simulation::QueryPoint>& out_;
@@ -124,28 +153,37 @@ void Simulation::SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin
     query.setCollisionShape(&sphere);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), start));
   }
-  queryPoints_.clear();
-  TouchCollector collector(&query, layerMask, withTriggers, queryPoints_);
+  touches_.clear();
+  TouchCollector collector(&query, layerMask, withTriggers, touches_);
   dynamics_->contactTest(&query, collector);
-
-  queryHits_.clear();
-  for (const QueryPoint& p : queryPoints_) {
-    RaycastHit hit;
-    hit.collider = p.collider->component;
-    hit.point = ToGlm(p.point);
-    hit.normal = ToGlm(p.normal);
-    // How far the sphere travels before it reaches the point (0 when it starts there).
-    hit.distance = std::max(0.0f, static_cast<float>((p.point - start).dot(dir)) - radius);
-    hit.distance = std::min(hit.distance, length);
-    queryHits_.push_back({p.collider->id, hit});
+  swept_.clear();
+  if (length > 0) {
+    SweepCollector sweep(layerMask, withTriggers, swept_);
+    btTransform from(btQuaternion::getIdentity(), start), to(btQuaternion::getIdentity(), start + dir * length);
+    dynamics_->convexSweepTest(&sphere, from, to, sweep);
   }
-  // One hit per collider: its nearest point.
-  std::sort(queryHits_.begin(), queryHits_.end(), [](const QueryHit& a, const QueryHit& b) {
-    return a.id != b.id ? a.id < b.id : a.hit.distance < b.hit.distance;
-  });
-  queryHits_.erase(std::unique(queryHits_.begin(), queryHits_.end(),
-                               [](const QueryHit& a, const QueryHit& b) { return a.id == b.id; }),
-                   queryHits_.end());
+
+  // One hit per collider that the volume touches: where the sphere first meets
+  // it, or at distance 0 when it is already there at the start.
+  auto byCollider = [](const QueryPoint& a, const QueryPoint& b) {
+    return a.collider->id != b.collider->id ? a.collider->id < b.collider->id : a.fraction < b.fraction;
+  };
+  std::sort(touches_.begin(), touches_.end(), byCollider);
+  std::sort(swept_.begin(), swept_.end(), byCollider);
+  queryHits_.clear();
+  size_t s = 0;
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    const QueryPoint& touch = touches_[i];
+    if (i > 0 && touches_[i - 1].collider == touch.collider) continue;
+    while (s < swept_.size() && swept_[s].collider->id < touch.collider->id) ++s;
+    const QueryPoint& best = s < swept_.size() && swept_[s].collider == touch.collider ? swept_[s] : touch;
+    RaycastHit hit;
+    hit.collider = touch.collider->component;
+    hit.point = ToGlm(best.point);
+    hit.normal = ToGlm(best.normal);
+    hit.distance = best.fraction * length;
+    queryHits_.push_back({touch.collider->id, hit});
+  }
   std::stable_sort(queryHits_.begin(), queryHits_.end(),
                    [](const QueryHit& a, const QueryHit& b) { return a.hit.distance < b.hit.distance; });
   for (const QueryHit& h : queryHits_) hits.push_back(h.hit);

@@ -67,6 +67,7 @@ void Simulation::DropAnchors(RopeRecord& r, BodyRecord& b) {
     btSoftBody& body = *r.body;
     for (int i = body.m_anchors.size() - 1; i >= 0; --i)
       if (body.m_anchors[i].m_body == b.body.get()) {
+        body.m_anchors[i].m_node->m_battach = 0;
         body.m_anchors.swap(i, body.m_anchors.size() - 1);
         body.m_anchors.pop_back();
       }

@@ -1,0 +1,105 @@
+// The configurable joint: held in place, and turned by its drive to the target rotation.
+#include "engine/physics/ConfigurableJoint.h"
+#include "physics/PhysicsScene.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+// Sets the joint's target every frame, as the limb drivers do.
+class Driver : public Behaviour {
+ public:
+  explicit Driver(Quaternion target) : target_(target) {}
+  void Update() override {
+    auto* joint = GetComponent<ConfigurableJoint>();
+    joint->setTargetRotation(target_);
+    readBack = joint->targetRotation();
+  }
+  Quaternion readBack{0, 0, 0, 0};
+
+ private:
+  Quaternion target_;
+};
+
+class JointTest : public EngineTest {
+ protected:
+  GameObject* Limb(Vector3 position, Quaternion rotation, Rigidbody* connected) {
+    GameObject* go = Spawn("limb", position);
+    go->transform().setRotation(rotation);
+    AddBox(go, {0.3f, 1, 0.3f});
+    AddBody(go);
+    auto* joint = go->AddComponent<ConfigurableJoint>();
+    joint->setConnectedBody(connected);
+    return go;
+  }
+};
+
+TEST_F(JointTest, TheDriveTurnsTheBodyToTheTargetRelativeToWhereItStarted) {
+  struct Case {
+    const char* name;
+    Vector3 euler;
+  };
+  for (Case c : {Case{"yaw", {0, 30, 0}}, Case{"pitch", {20, 0, 0}}, Case{"roll", {0, 0, -40}},
+                 Case{"all three", {10, 20, 30}}, Case{"back to rest", {0, 0, 0}}}) {
+    SCOPED_TRACE(c.name);
+    RestartWorld();
+    Quaternion start = math::Euler(0, 45, 0);
+    GameObject* limb = Limb({0, 5, 0}, start, nullptr);
+    Quaternion target = math::Euler(c.euler);
+    limb->AddComponent<Driver>(target);
+    Step(90);
+    EXPECT_LT(math::Angle(limb->transform().rotation(), start * target), 1.0f);
+    EXPECT_NEAR(limb->transform().position().y, 5, 0.01f) << "the locked anchor holds it against gravity";
+  }
+}
+
+TEST_F(JointTest, TheTargetIsRelativeToTheConnectedBodyAndFollowsIt) {
+  GameObject* torso = Spawn("torso", {0, 5, 0});
+  AddBox(torso, {1, 1, 1});
+  Rigidbody* torsoBody = AddBody(torso, true);
+  GameObject* limb = Limb({0, 4, 0}, math::Identity(), torsoBody);
+  limb->GetComponent<ConfigurableJoint>()->anchor = {0, 0.5f, 0};  // the shoulder, at the limb's top
+  Quaternion target = math::Euler(30, 0, 0);
+  limb->AddComponent<Driver>(target);
+  Step(60);
+  EXPECT_LT(math::Angle(limb->transform().rotation(), target), 1.0f);
+  Quaternion turn = math::Euler(0, 90, 0);
+  torso->transform().setRotation(turn);
+  Step(60);
+  EXPECT_LT(math::Angle(limb->transform().rotation(), turn * target), 1.0f);
+  Vector3 shoulder = limb->transform().TransformPoint({0, 0.5f, 0});
+  EXPECT_LT(glm::length(shoulder - Vector3(0, 4.5f, 0)), 0.02f) << "hangs from the shoulder";
+}
+
+TEST_F(JointTest, TheTargetReadsBackExactlyAsSetEvenUnnormalised) {
+  GameObject* limb = Limb({0, 5, 0}, math::Identity(), nullptr);
+  Quaternion raw(1, 0.2f, -0.3f, 0.1f);  // (w, x, y, z): w held at 1 as the limb drivers build it
+  auto* driver = limb->AddComponent<Driver>(raw);
+  Step(30);
+  EXPECT_EQ(driver->readBack, raw);
+  EXPECT_LT(math::Angle(limb->transform().rotation(), glm::normalize(raw)), 1.0f);
+}
+
+TEST_F(JointTest, AJointWaitsForItsConnectedBodyAndLetsGoWhenItIsDestroyed) {
+  GameObject* torso = Spawn("torso", {0, 5, 0});
+  torso->SetActive(false);
+  AddBox(torso, {1, 1, 1});
+  Rigidbody* torsoBody = AddBody(torso, true);
+  GameObject* limb = Limb({0, 4, 0}, math::Identity(), torsoBody);
+  auto* joint = limb->GetComponent<ConfigurableJoint>();
+  Step(5);
+  EXPECT_FALSE(joint->IsConnected());
+  torso->SetActive(true);
+  float y = limb->transform().position().y;
+  Step(30);
+  EXPECT_TRUE(joint->IsConnected());
+  EXPECT_NEAR(limb->transform().position().y, y, 0.02f);
+  Destroy(torso);
+  Step(30);
+  EXPECT_FALSE(joint->IsConnected());
+  EXPECT_LT(limb->transform().position().y, y - 0.5f) << "falls once nothing holds it";
+}
+
+}  // namespace
