@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
+  std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-void AnimationCurve::AddKey(const Keyframe& key) {
-  auto at =
-      std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
+void AnimationCurve::AddKey(const Key& key) {
+  auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Key& k) { return t < k.time; });
   keys_.insert(at, key);
 }
 
@@ -17,9 +16,9 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
   if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN
   if (time >= keys_.back().time) return keys_.back().value;
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-  const Keyframe& a = *(next - 1);
-  const Keyframe& b = *next;
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+  const Key& a = *(next - 1);
+  const Key& b = *next;
   float span = b.time - a.time;
   if (span <= 0) return b.value;
   float s = (time - a.time) / span;
@@ -41,11 +40,10 @@ std::shared_ptr<AnimationCurve> AnimationCurve::Linear(float timeStart, float va
                                                        float valueEnd) {
   float slope = timeEnd != timeStart ? (valueEnd - valueStart) / (timeEnd - timeStart) : 0;
   return std::make_shared<AnimationCurve>(
-      std::vector<Keyframe>{{timeStart, valueStart, 0, slope}, {timeEnd, valueEnd, slope, 0}});
+      std::vector<Key>{{timeStart, valueStart, 0, slope}, {timeEnd, valueEnd, slope, 0}});
 }
 
 std::shared_ptr<AnimationCurve> AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd,
                                                           float valueEnd) {
-  return std::make_shared<AnimationCurve>(
-      std::vector<Keyframe>{{timeStart, valueStart, 0, 0}, {timeEnd, valueEnd, 0, 0}});
+  return std::make_shared<AnimationCurve>(std::vector<Key>{{timeStart, valueStart, 0, 0}, {timeEnd, valueEnd, 0, 0}});
 }

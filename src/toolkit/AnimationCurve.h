@@ -2,24 +2,24 @@
 #include <memory>
 #include <vector>
 
-// One key of an AnimationCurve: a value at a time, with the slopes on either side.
-struct Keyframe {
-  float time = 0;
-  float value = 0;
-  float inTangent = 0;
-  float outTangent = 0;
-};
-
 // A keyframed curve with cubic Hermite segments between its keys. Before the
 // first key and after the last one it holds their values.
 class AnimationCurve {
  public:
+  // A value at a time, with the slopes on either side.
+  struct Key {
+    float time = 0;
+    float value = 0;
+    float inTangent = 0;
+    float outTangent = 0;
+  };
+
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> keys);
+  explicit AnimationCurve(std::vector<Key> keys);
 
   // Keys are kept sorted by time.
-  void AddKey(const Keyframe& key);
-  const std::vector<Keyframe>& keys() const { return keys_; }
+  void AddKey(const Key& key);
+  const std::vector<Key>& keys() const { return keys_; }
   int length() const { return static_cast<int>(keys_.size()); }
 
   // 0 for a curve without keys. Allocates nothing.
@@ -29,5 +29,5 @@ class AnimationCurve {
   static std::shared_ptr<AnimationCurve> EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
  private:
-  std::vector<Keyframe> keys_;
+  std::vector<Key> keys_;
 };
