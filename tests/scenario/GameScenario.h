@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "camera/CameraController.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AnalyticsJournal.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "levels/LevelsController.h"
