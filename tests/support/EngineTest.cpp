@@ -47,6 +47,6 @@ void EngineTest::RestartWorld() {
 }
 
 fs::path SourceDir() {
-  if (const char* dir = std::getenv("CROWDGUARD_SOURCE_DIR")) return dir;
-  return fs::current_path();
+  if (const char* dir = std::getenv("CROWDGUARD_SOURCE_DIR"); dir && *dir) return dir;
+  return CROWDGUARD_SOURCE_TREE;
 }
