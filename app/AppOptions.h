@@ -17,6 +17,7 @@ struct AppOptions {
   std::string screenshot;  // PNG of the last frame
   std::string contentDir;  // empty: the installed content folder
   bool qaConsole = false;
+  int tapAt = -1;  // frame of a scripted touch at the screen centre; -1: none
 };
 
 // "540x960" into its two numbers; false for anything else.
@@ -51,6 +52,8 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
       "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
   cli.add_option("--content", o.contentDir, "The content folder to play (default: the game's own)");
   cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
+  cli.add_option("--tap-at", o.tapAt, "Touch the screen centre at this frame (headless runs default to 60)")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }

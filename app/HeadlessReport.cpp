@@ -47,7 +47,25 @@ class GameEventPrinter : public Behaviour {
   uint64_t printed_ = 0;
 };
 
+class ScriptedTouch : public Behaviour {
+ public:
+  uint64_t frame = 0;
+  void Update() override {
+    // Queued input arrives at the start of the next frame.
+    Vector2 centre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    if (Time::frameCount() + 1 == frame) World::Current().QueueInput({InputEvent::Kind::PointerDown, 0, centre});
+    if (Time::frameCount() == frame) World::Current().QueueInput({InputEvent::Kind::PointerUp, 0, centre});
+  }
+};
+
 }  // namespace
+
+void ScheduleTouch(World& world, int frame) {
+  (void)world;
+  GameObject* go = GameObject::Create("Scripted touch");
+  DontDestroyOnLoad(go);
+  go->AddComponent<ScriptedTouch>()->frame = static_cast<uint64_t>(frame);
+}
 
 void ReportGameEvents(World& world) {
   (void)world;

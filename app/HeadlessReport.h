@@ -7,3 +7,7 @@ class World;
 // Prints what happens in a headless run of the game: level starts and loads,
 // the first touch, level ends, and the analytics lines, with their game time.
 void ReportGameEvents(engine::World& world);
+
+// Touches the centre of the screen in frame `frame` and lets go in the next,
+// as a player starting the level would (for headless runs and screenshots).
+void ScheduleTouch(engine::World& world, int frame);

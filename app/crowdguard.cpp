@@ -38,10 +38,8 @@ int RunHeadless(engine::World& world, const AppOptions& options) {
   engine::HeadlessDriver driver(world, options.dt);
   int frames = options.frames > 0 ? options.frames : 600;
   // Like a player: touch the screen once the level is up, to start it.
-  for (int i = 0; i < frames; ++i) {
-    if (i == 60) driver.Tap({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
-    driver.Step();
-  }
+  if (options.tapAt < 0) ScheduleTouch(world, 60);
+  driver.Step(frames);
   std::cout << "Ran " << frames << " frames (" << engine::Time::time() << " s of game time).\n";
   return 0;
 }
@@ -74,6 +72,7 @@ int main(int argc, char** argv) {
       for (QAConsole* qa : root->GetComponentsInChildren<QAConsole>(true)) qa->gameObject().SetActive(true);
 
   bool screenshot = !options.screenshot.empty();
+  if (options.tapAt >= 0) ScheduleTouch(world, options.tapAt);
   if (screenshot && (options.headless || !HasDisplay())) {
     // A screenshot needs GL, not a display: SDL's offscreen driver draws through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
