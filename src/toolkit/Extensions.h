@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,9 +95,10 @@ class Extensions {
   }
 
   // ---- Lists --------------------------------------------------------------
-  template <class T, class V>
-  static void Populate(std::vector<T>& array, const V& value) {
-    std::fill(array.begin(), array.end(), value);
+  // Any array: a C array, std::array or std::vector.
+  template <class Array, class V>
+  static void Populate(Array& array, const V& value) {
+    std::fill(std::begin(array), std::end(array), value);
   }
   // An element drawn uniformly; the empty value for an empty list.
   template <class T>

@@ -85,6 +85,15 @@ TEST(ExtensionsValueTest, IntegerRoundingOfVectors) {
   EXPECT_EQ(Extensions::WithAlpha(Color{0.1f, 0.2f, 0.3f, 1}, 0.5f), (Color{0.1f, 0.2f, 0.3f, 0.5f}));
 }
 
+TEST(ExtensionsValueTest, PopulateFillsAnyArray) {
+  std::vector<int> filled(4, 0);
+  Extensions::Populate(filled, 3);
+  EXPECT_EQ(filled, (std::vector<int>{3, 3, 3, 3}));
+  float plain[3] = {1, 2, 3};
+  Extensions::Populate(plain, 0.5f);
+  EXPECT_EQ(plain[0] + plain[1] + plain[2], 1.5f);
+}
+
 class ExtensionsRandomTest : public ::testing::Test {
  protected:
   void SetUp() override { Random::InitState(12345); }
@@ -173,10 +182,6 @@ TEST_F(ExtensionsRandomTest, ShufflePermutesWithItsOwnGeneratorAndLeavesTheShare
   Extensions::Shuffle(one);
   Extensions::Shuffle(none);
   EXPECT_EQ(one, std::vector<int>{5});
-
-  std::vector<int> filled(4, 0);
-  Extensions::Populate(filled, 3);
-  EXPECT_EQ(filled, (std::vector<int>{3, 3, 3, 3}));
 }
 
 class ExtensionsSceneTest : public ToolkitTest {};
@@ -237,10 +242,6 @@ TEST_F(ExtensionsSceneTest, RectSidesSetTheCornerOffsets) {
 }
 
 TEST_F(ExtensionsSceneTest, EmptyReceiversAreNullReferenceErrors) {
-  GameObject* gone = GameObject::Create("gone");
-  Transform* goneTransform = &gone->transform();
-  Host* goneHost = gone->AddComponent<Host>();
-  DestroyImmediate(gone);
   EXPECT_THROW(Extensions::SetActive(static_cast<Component*>(nullptr)), NullReferenceError);
   EXPECT_THROW(Extensions::SetInactive(static_cast<GameObject*>(nullptr)), NullReferenceError);
   EXPECT_THROW(Extensions::GetRectTransform(nullptr), NullReferenceError);
@@ -249,8 +250,6 @@ TEST_F(ExtensionsSceneTest, EmptyReceiversAreNullReferenceErrors) {
   EXPECT_THROW(Extensions::DestroyAllChild(nullptr), NullReferenceError);
   EXPECT_THROW(Extensions::SetLeft(nullptr, 1), NullReferenceError);
   EXPECT_THROW(Extensions::MyResize(nullptr, 4, 4), NullReferenceError);
-  (void)goneTransform;
-  (void)goneHost;
 }
 
 class ExtensionsImageTest : public ToolkitTest {
