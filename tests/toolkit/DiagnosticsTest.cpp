@@ -29,26 +29,26 @@ TEST_F(DiagnosticsTest, FPSCounterShowsTheFramesOfEachSecond) {
     float dt;
     float timeScale;
     const char* shown;
+    uint64_t framesApart;
   };
   // At 50 steps of 0.02 s the float sum falls just short of 1: the crossing frame is the 51st.
-  for (Case c : {Case{1.0f / 64, 1, "64"}, Case{1.0f / 32, 2, "16"}, Case{0.02f, 1, "51"}}) {
+  for (Case c : {Case{1.0f / 64, 1, "64", 64}, Case{1.0f / 32, 2, "16", 16}, Case{0.02f, 1, "51", 51}}) {
     RestartWorld();
     driver().setDt(c.dt);
     Time::setTimeScale(c.timeScale);
     auto* text = GameObject::Create("label")->AddComponent<Text>();
     auto* counter = text->gameObject().AddComponent<FPSCounter>();
     counter->counterText = text;
-    std::vector<uint64_t> changes;
-    std::string last;
+    std::vector<uint64_t> shows;
     for (int i = 0; i < 400; ++i) {
       Step();
-      if (text->text != last) {
-        last = text->text;
-        changes.push_back(Time::frameCount());
-      }
-      if (!text->text.empty()) EXPECT_EQ(text->text, c.shown) << c.dt;
+      if (text->text.empty()) continue;
+      EXPECT_EQ(text->text, c.shown) << c.dt;
+      shows.push_back(Time::frameCount());
+      text->text.clear();
     }
-    ASSERT_GE(changes.size(), 1u) << c.dt;
+    ASSERT_GE(shows.size(), 5u) << c.dt;
+    for (size_t i = 1; i < shows.size(); ++i) EXPECT_EQ(shows[i] - shows[i - 1], c.framesApart) << c.dt;
     EXPECT_EQ(counter->RunningCoroutineCount(), 1) << "one counting routine at a time";
   }
 }
@@ -96,8 +96,9 @@ TEST_F(DiagnosticsTest, FPSDisplayMedianClimbsByAtMostItsShareOfTheAverage) {
   for (int i = 0; i < 200; ++i) {
     float before = display->FPSMedian();
     Step();
-    if (medians.empty() && display->FPSMedian() != before)
+    if (medians.empty() && display->FPSMedian() != before) {
       EXPECT_EQ(label->text, "0.25 FPS (4000.0 ms)") << "the median is shown, not the window's value";
+    }
     if (display->FPSMedian() != before) {
       medians.push_back(display->FPSMedian());
       averages.push_back(display->FPSAverage());
@@ -201,7 +202,9 @@ TEST_F(DiagnosticsTest, AnimationTestersFindTheirPlayerAndPlayIt) {
 
   auto* animation = object->AddComponent<Animation>();
   animation->playAutomatically = false;
-  animation->clips.push_back(AnimationClip{"wave", 1});
+  AnimationClip wave;
+  wave.name = "wave";
+  animation->clips.push_back(wave);
   auto* legacyTester = object->AddComponent<AnimationTester_Legacy>();
   EXPECT_THROW(legacyTester->Play(), NullReferenceError);
   legacyTester->Init();

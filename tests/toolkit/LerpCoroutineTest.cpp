@@ -75,8 +75,9 @@ TEST_F(LerpCoroutineTest, DelayHoldsTheFirstPassAndMayDeliverTheStartValueBefore
     std::vector<uint64_t> zeros;
     for (uint64_t f : r.FramesOf(0)) zeros.push_back(f - start);
     EXPECT_EQ(zeros, c.zeroFrames) << "delay " << c.delay << " early " << c.invokeOnceBeforeDelay;
-    if (!r.values.empty() && c.delay > 0)
+    if (!r.values.empty() && c.delay > 0) {
       EXPECT_EQ(r.values.back().frame - start, 40u) << "the pass runs after the delay";
+    }
   }
 }
 
