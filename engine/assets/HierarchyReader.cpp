@@ -92,7 +92,7 @@ GameObject* HierarchyReader::BuildObject(const Json& j, Transform* parent, int d
     Error(std::string("expected an object, got ") + j.type_name());
     return nullptr;
   }
-  if (depth > kMaxObjectDepth) {
+  if (depth >= kMaxObjectDepth) {
     Error(fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
     return nullptr;
   }
