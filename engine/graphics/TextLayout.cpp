@@ -149,9 +149,12 @@ void TextLayout::Build(Font& font, const std::string& text, const Vector2& boxMi
   out.quads.clear();
   out.size = Vector2(0);
   out.lineCount = 0;
-  std::vector<Char> chars;
+  // Kept between calls: labels are laid out every frame.
+  static thread_local std::vector<Char> chars;
+  static thread_local std::vector<Line> lines;
+  chars.clear();
+  lines.clear();
   Decode(text, style, chars);
-  std::vector<Line> lines;
   BreakLines(font, chars, std::max(1.0f, boxMax.x - boxMin.x), style.wrap, style.fontSize, lines);
 
   float em = font.ascent() - font.descent() + font.lineGap();

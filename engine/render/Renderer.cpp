@@ -101,7 +101,8 @@ void Renderer::RenderFrame() {
   stats_ = {};
   int width = window_.drawableWidth(), height = window_.drawableHeight();
 
-  std::vector<Camera*> cameras;
+  std::vector<Camera*>& cameras = cameras_;
+  cameras.clear();
   for (Camera* c : Camera::allCameras())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });

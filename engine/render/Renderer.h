@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/graphics/Texture2D.h"
 #include "engine/render/RenderStats.h"
@@ -62,6 +63,7 @@ class Renderer {
   std::unique_ptr<CanvasRenderer> canvases_;
   std::unique_ptr<LogWindowRenderer> logWindow_;
   std::unordered_map<uint64_t, TargetBuffers> targets_;
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace engine

@@ -1,12 +1,29 @@
 #include "RenderFixture.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 
 using namespace engine;
 
+// Mesa's software driver leaks a little per context (its compiler's caches).
+// Those reports are suppressed by module; the driver is kept loaded so that
+// its frames still carry the module name when the leak check runs at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\n";
+}
+
 void RenderTest::SetUp() {
+  static const bool driverKept = [] {
+    for (const char* lib :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+      dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  (void)driverKept;
   WindowOptions options;
   options.width = kWidth;
   options.height = kHeight;
