@@ -10,6 +10,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
+#include "toolkit/ToolkitTypes.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterAssetsTypes(registry);
@@ -19,6 +20,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterUiTypes(registry);
   engine::RegisterVcamTypes(registry);
   RegisterGameTypes(registry);
+  RegisterToolkitTypes(registry);
 }
 
 void RegisterAllContentRules(engine::ContentValidator& validator) {
