@@ -56,7 +56,10 @@ void GraphicsScene::StepParticles() {
 
 void GraphicsScene::RetireDebugLines() {
   const Clock& c = world_.clock();
-  std::erase_if(lines_, [&](const DebugLine& l) { return c.frameCount > l.addedInFrame && c.time >= l.expiresAt; });
+  // An expired line goes once it has been drawn; with no renderer, a frame after the one it was meant for.
+  std::erase_if(lines_, [&](const DebugLine& l) {
+    return c.time >= l.expiresAt && (l.shown ? c.frameCount > l.addedInFrame : c.frameCount > l.addedInFrame + 1);
+  });
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct DebugLine {
   double expiresAt;
   uint64_t addedInFrame;
   bool depthTest;
+  bool shown = false;  // drawn at least once
 };
 
 // What a world has to draw: its enabled renderers, lights and particle systems
@@ -35,6 +36,10 @@ class GraphicsScene : public WorldService {
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
   const std::vector<DebugLine>& debugLines() const { return lines_; }
   void AddDebugLine(const DebugLine& line) { lines_.push_back(line); }
+  // The renderer has drawn every listed line.
+  void MarkDebugLinesShown() {
+    for (DebugLine& l : lines_) l.shown = true;
+  }
 
   // Seeds of particle systems: fixed per world so that runs repeat.
   uint64_t NextParticleSeed() { return ++particleSeed_ * 0x9E3779B97F4A7C15ull; }

@@ -121,6 +121,7 @@ void Renderer::RenderFrame() {
     cleared = true;
     RenderCamera(*c, width, height);
   }
+  GraphicsScene::Of(world_).MarkDebugLinesShown();
   if (!cleared) {
     // No camera: a dark screen, as a player would expect, with the interface still drawn.
     glClearColor(0.08f, 0.08f, 0.1f, 1);

@@ -3,9 +3,11 @@
 #include "RenderFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugDraw.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderSettings.h"
 
 using namespace engine;
@@ -171,6 +173,46 @@ TEST_F(SceneRenderTest, ACameraWithATargetDrawsIntoItsTexture) {
   EXPECT_TRUE(Near(target.GetPixel(0, 31), {0, 1, 0, 1}, 0.02f)) << Describe(target.GetPixel(0, 31));
   Color middle = target.GetPixel(16, 16);
   EXPECT_GT(middle.r, middle.g) << Describe(middle);
+}
+
+TEST_F(SceneRenderTest, ParticlesGlowOverTheScene) {
+  GameObject* go = GameObject::Create("Sparks");
+  go->SetActive(false);
+  auto* sparks = go->AddComponent<ParticleSystem>();
+  sparks->rateOverTime = 0;
+  sparks->burstCount = 200;
+  sparks->startSpeed = 0.2f;
+  sparks->coneAngle = 180;
+  sparks->lifetime = 5;
+  sparks->startSize = 0.5f;
+  sparks->additive = true;
+  sparks->startColor = sparks->endColor = {1, 0.8f, 0.2f, 1};
+  go->transform().setPosition({0, 1, 0});
+  go->SetActive(true);
+  Texture2D image = Frame();
+  Keep(image, "scene-particles");
+  Color glow = At(image, {0, 1, 0});
+  EXPECT_GT(glow.r, kSky.r + 0.3f) << Describe(glow);
+  sparks->Stop(true);
+  EXPECT_TRUE(Near(At(Frame(), {0, 1, 0}), kSky, 0.02f));
+}
+
+TEST_F(SceneRenderTest, DebugLinesShowForTheirDuration) {
+  // A one-pixel line: look for it in a small neighbourhood of where it projects.
+  auto redNear = [&](const Texture2D& image, const Vector3& point) {
+    Vector3 s = camera->WorldToScreenPoint(point);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        Color c = image.GetPixel(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
+        if (c.r > 0.8f && c.g < 0.3f && c.b < 0.3f) return true;
+      }
+    return false;
+  };
+  DebugDraw::Line({-3, 1, 0}, {3, 1, 0}, {1, 0, 0, 1}, 0, false);
+  Texture2D image = Frame();
+  EXPECT_TRUE(redNear(image, {1.5f, 1, 0}));
+  EXPECT_TRUE(redNear(image, {-1.5f, 1, 0}));
+  EXPECT_FALSE(redNear(Frame(), {1.5f, 1, 0})) << "a line without a duration lasts one frame";
 }
 
 }  // namespace
