@@ -1,1 +1,1 @@
-crowdguard_engine_module(physics DEPS crowdguard_engine_core PkgConfig::BULLET)
+crowdguard_engine_module(physics DEPS crowdguard_engine_core crowdguard_engine_assets PkgConfig::BULLET)

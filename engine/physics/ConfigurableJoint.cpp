@@ -22,9 +22,9 @@ void ConfigurableJoint::OnDisable() {
   world_->simulation().RemoveJoint(record);
 }
 
-void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
-  connectedBody_ = Ref<Rigidbody>(body);
-  hasConnectedBody_ = body != nullptr;
+void ConfigurableJoint::setConnectedBody(const Ref<Rigidbody>& body) {
+  connectedBody_ = body;
+  hasConnectedBody_ = body.Get() != nullptr;
   if (record_) world_->simulation().ReconnectJoint(record_);
 }
 

@@ -45,8 +45,8 @@ class ConfigurableJoint final : public Component {
   float angularZLimit = 45;
   bool enableCollision = false;  // whether the two bodies still collide
 
-  Rigidbody* connectedBody() const { return connectedBody_.Get(); }
-  void setConnectedBody(Rigidbody* body);
+  Ref<Rigidbody> connectedBody() const { return connectedBody_; }
+  void setConnectedBody(const Ref<Rigidbody>& body);
   JointDrive angularDrive() const { return angularDrive_; }
   void setAngularDrive(const JointDrive& drive);
   // Stored exactly as given (it need not be normalised); the drive uses it normalised.

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
@@ -35,6 +37,9 @@ class Rigidbody final : public Component {
   void setUseGravity(bool use);
   RigidbodyConstraints constraints() const { return constraints_; }
   void setConstraints(RigidbodyConstraints constraints);
+  // The same flags as a list, one flag or group per entry (how content writes them).
+  std::vector<RigidbodyConstraints> constraintFlags() const;
+  void setConstraintFlags(const std::vector<RigidbodyConstraints>& flags);
   bool freezeRotation() const { return HasAll(constraints_, RigidbodyConstraints::FreezeRotation); }
   void setFreezeRotation(bool freeze);
   // Mass-normalised kinetic energy below which the body may fall asleep; 0: never sleeps.

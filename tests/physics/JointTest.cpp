@@ -31,7 +31,7 @@ class JointTest : public EngineTest {
     AddBox(go, {0.3f, 1, 0.3f});
     AddBody(go);
     auto* joint = go->AddComponent<ConfigurableJoint>();
-    joint->setConnectedBody(connected);
+    joint->setConnectedBody(Ref<Rigidbody>(connected));
     return go;
   }
 };
@@ -80,6 +80,23 @@ TEST_F(JointTest, TheTargetReadsBackExactlyAsSetEvenUnnormalised) {
   Step(30);
   EXPECT_EQ(driver->readBack, raw);
   EXPECT_LT(math::Angle(limb->transform().rotation(), glm::normalize(raw)), 1.0f);
+}
+
+TEST_F(JointTest, ALimitedAxisHoldsTheDriveAtItsLimitAndReachesTargetsWithin) {
+  for (float target : {5.0f, 40.0f}) {
+    SCOPED_TRACE(target);
+    RestartWorld();
+    GameObject* limb = Limb({0, 5, 0}, math::Identity(), nullptr);
+    auto* joint = limb->GetComponent<ConfigurableJoint>();
+    joint->angularXMotion = ConfigurableJointMotion::Limited;
+    joint->lowAngularXLimit = -10;
+    joint->highAngularXLimit = 10;
+    joint->angularYMotion = ConfigurableJointMotion::Locked;
+    joint->angularZMotion = ConfigurableJointMotion::Locked;
+    limb->AddComponent<Driver>(math::Euler(target, 0, 0));
+    Step(90);
+    EXPECT_LT(math::Angle(limb->transform().rotation(), math::Euler(std::min(target, 10.0f), 0, 0)), 1.0f);
+  }
 }
 
 TEST_F(JointTest, AJointWaitsForItsConnectedBodyAndLetsGoWhenItIsDestroyed) {

@@ -1,1 +1,1 @@
-crowdguard_test_suite(physics physics LIBS crowdguard_engine_physics)
+crowdguard_test_suite(physics physics LIBS crowdguard_engine_physics crowdguard_engine_assets)

@@ -66,7 +66,7 @@ void Simulation::TryConnect(JointRecord& j) {
   BodyRecord* own = ownBody ? ownBody->record_ : nullptr;
   if (!own || !own->inWorld) return;
   BodyRecord* connected = nullptr;
-  if (Rigidbody* other = joint.connectedBody()) {
+  if (Rigidbody* other = joint.connectedBody().Get()) {
     connected = other->record_;
     if (!connected || !connected->inWorld || connected == own) return;
   } else if (joint.hasConnectedBody_) {

@@ -1,0 +1,81 @@
+// Physics components made by name and filled from content, as the loaders do.
+#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/ValueContext.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rope.h"
+#include "physics/PhysicsScene.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+class PhysicsTypesTest : public EngineTest {
+ protected:
+  PhysicsTypesTest() { RegisterPhysicsTypes(registry); }
+  // Adds a component by type name to an active object, then reads its fields.
+  template <class T>
+  T* Load(GameObject& object, const char* json) {
+    Json description = Json::parse(json);
+    std::unique_ptr<Component> made = registry.Create(description.at("type").get<std::string>());
+    EXPECT_TRUE(made) << json;
+    if (!made) return nullptr;
+    Component* c = object.AddComponent(std::move(made));
+    const TypeInfo* info = registry.FindComponentOf(*c);
+    ReadContext context(registry, "test.scene.json", errors);
+    for (auto& [name, value] : description.at("fields").items()) {
+      const FieldInfo* field = info->FindField(name);
+      EXPECT_TRUE(field) << name;
+      if (field) field->Read(info->FromComponent(c), value, context);
+    }
+    return dynamic_cast<T*>(c);
+  }
+  TypeRegistry registry;
+  ContentErrors errors;
+};
+
+TEST_F(PhysicsTypesTest, AuthoredBodiesCollidersJointsAndRopesLoadByName) {
+  GameObject* fan = Spawn("fan", {0, 1, 0});
+  auto* rb = Load<Rigidbody>(*fan, R"({"type": "Rigidbody", "fields": {"mass": 70, "isKinematic": true,
+      "constraints": ["FreezeRotationX", "FreezeRotationZ"], "sleepThreshold": 0}})");
+  auto* capsule = Load<CapsuleCollider>(*fan, R"({"type": "CapsuleCollider", "fields": {
+      "radius": 0.4, "height": 1.8, "direction": 1, "center": [0, 0.1, 0], "friction": 0}})");
+  GameObject* limb = Spawn("limb", {0, 2, 0});
+  auto* joint = Load<ConfigurableJoint>(*limb, R"({"type": "ConfigurableJoint", "fields": {
+      "angularXMotion": "Limited", "highAngularXLimit": 30, "angularDrive": {"maximumForce": 50, "maximumSpeed": 4},
+      "targetRotation": [0, 0, 0, 1]}})");
+  auto* rope =
+      Load<Rope>(*Spawn("rope", {0, 0, 0}), R"({"type": "Rope", "fields": {"particles": 12, "pinEnd": true}})");
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  ASSERT_TRUE(rb && capsule && joint && rope);
+  EXPECT_FLOAT_EQ(rb->mass(), 70);
+  EXPECT_TRUE(rb->isKinematic());
+  EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+  EXPECT_EQ(rb->sleepThreshold(), 0);
+  EXPECT_EQ(capsule->shape(), (ColliderShape{ColliderShape::Kind::Capsule, {0, 0.1f, 0}, {1, 1, 1}, 0.4f, 1.8f, 1}));
+  EXPECT_EQ(capsule->friction(), 0);
+  EXPECT_EQ(joint->angularXMotion, ConfigurableJointMotion::Limited);
+  EXPECT_FLOAT_EQ(joint->highAngularXLimit, 30);
+  EXPECT_FLOAT_EQ(joint->angularDrive().maximumSpeed, 4);
+  EXPECT_EQ(rope->particles, 12);
+  EXPECT_TRUE(rope->pinEnd);
+
+  Load<Rigidbody>(*Spawn("bad", {}), R"({"type": "Rigidbody", "fields": {"constraints": ["FreezeEverything"]}})");
+  EXPECT_EQ(errors.size(), 1u) << "an unknown flag is reported";
+}
+
+TEST_F(PhysicsTypesTest, FieldsReadAfterTheComponentIsEnabledReachTheSimulation) {
+  GameObject* zone = Spawn("zone", {0, 0, 0});
+  Load<BoxCollider>(*zone, R"({"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 1, 4]}})");
+  auto* log = zone->AddComponent<TriggerLog>();
+  GameObject* visitor = Spawn("visitor", {1.8f, 0, 0});  // inside only if the zone is 4 wide
+  Load<SphereCollider>(*visitor, R"({"type": "SphereCollider", "fields": {"radius": 0.1}})");
+  Load<Rigidbody>(*visitor, R"({"type": "Rigidbody", "fields": {"isKinematic": true}})");
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  Step();
+  EXPECT_EQ(log->entered, std::vector<std::string>{"visitor"});
+}
+
+}  // namespace
