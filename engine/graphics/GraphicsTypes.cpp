@@ -6,6 +6,7 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/SceneLighting.h"
 
 namespace engine {
 
@@ -60,6 +61,14 @@ void RegisterGraphicsTypes(TypeRegistry& reg) {
       .Field("drag", &ParticleSystem::drag)
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("additive", &ParticleSystem::additive);
+  reg.Component<SceneLighting>("SceneLighting")
+      .Field("ambientSky", &SceneLighting::ambientSky)
+      .Field("ambientGround", &SceneLighting::ambientGround)
+      .Field("ambientIntensity", &SceneLighting::ambientIntensity)
+      .Field("fog", &SceneLighting::fog)
+      .Field("fogColor", &SceneLighting::fogColor)
+      .Field("fogStart", &SceneLighting::fogStart)
+      .Field("fogEnd", &SceneLighting::fogEnd);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 class TypeRegistry;
 
 // Registers the graphics components (Camera, MeshFilter, MeshRenderer, Light,
-// ParticleSystem), the Material record and their enums for content files.
+// ParticleSystem, SceneLighting), the Material record and their enums for content files.
 void RegisterGraphicsTypes(TypeRegistry& registry);
 
 }  // namespace engine

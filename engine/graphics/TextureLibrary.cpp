@@ -1,5 +1,7 @@
 #include "engine/graphics/TextureLibrary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -23,6 +25,24 @@ std::unordered_map<std::string, std::shared_ptr<Texture2D>>& Loaded() {
   static std::unordered_map<std::string, std::shared_ptr<Texture2D>> loaded;
   return loaded;
 }
+// White shapes with soft edges, for interfaces made without image files.
+std::shared_ptr<Texture2D> Builtin(const std::string& name) {
+  bool ring = name == "builtin:ring";
+  if (!ring && name != "builtin:circle") return nullptr;
+  const int size = 128;
+  auto t = std::make_shared<Texture2D>(size, size, Color{1, 1, 1, 0});
+  float r = size * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+      float outer = std::clamp(r - d, 0.0f, 1.0f);
+      float inner = ring ? std::clamp(d - r * 0.8f, 0.0f, 1.0f) : 1.0f;
+      t->SetPixel(x, y, {1, 1, 1, outer * inner});
+    }
+  t->name = name;
+  return t;
+}
+
 }  // namespace
 
 void TextureLibrary::SetContentRoot(const std::filesystem::path& root) {
@@ -35,7 +55,8 @@ void TextureLibrary::Clear() { Loaded().clear(); }
 std::shared_ptr<Texture2D> TextureLibrary::Get(const std::string& relativePath) {
   auto& loaded = Loaded();
   if (auto it = loaded.find(relativePath); it != loaded.end()) return it->second;
-  std::shared_ptr<Texture2D> texture;
+  std::shared_ptr<Texture2D> texture = Builtin(relativePath);
+  if (texture) return loaded.emplace(relativePath, texture).first->second;
   std::filesystem::path relative = std::filesystem::path(relativePath).lexically_normal();
   if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
     Log::Error("texture path '" + relativePath + "' must stay inside the content folder");

@@ -9,7 +9,8 @@ namespace engine {
 
 // Content images by path relative to the content root, loaded once. A path
 // that cannot be read (or that leaves the content root) logs one error and
-// gives null, so the thing that wanted it draws untextured.
+// gives null, so the thing that wanted it draws untextured. "builtin:circle"
+// and "builtin:ring" are white shapes made in code (joysticks, markers).
 class TextureLibrary {
  public:
   static std::shared_ptr<Texture2D> Get(const std::string& relativePath);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/TextureLibrary.h"
 #include "engine/render/GpuTextureCache.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -128,7 +131,6 @@ void CanvasRenderer::DrawImage(const Image& image, SpriteBatch& batch, GpuTextur
 }
 
 void CanvasRenderer::DrawText(const Text& text, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame) {
-  if (text.text.empty()) return;
   Color color = text.drawColor();
   if (color.a <= 0) return;
   Font* font = Font::Default(text.bold);
@@ -153,6 +155,30 @@ void CanvasRenderer::DrawText(const Text& text, SpriteBatch& batch, GpuTextureCa
   TextLayout::Build(*font, text.text, lo, hi, style, block_);
   unsigned atlas = textures.Get(font->atlas(), frame);
   for (const GlyphQuad& q : block_.quads) batch.Rect(q.min, q.max, q.uvMin, q.uvMax, q.color, atlas, true);
+  DrawCaret(text, block_, lo, hi, style, batch, textures);
+}
+
+void CanvasRenderer::DrawCaret(const Text& text, const TextBlock& block, const Vector2& lo, const Vector2& hi,
+                               const TextStyle& style, SpriteBatch& batch, GpuTextureCache& textures) {
+  InputField* field = text.GetComponentInParent<InputField>();
+  if (!field || !field->isFocused() || field->textComponent.Get() != &text) return;
+  World* world = World::CurrentOrNull();
+  // Blinks twice a second on the run clock, so that it shows while the game is paused too.
+  if (world && std::fmod(world->clock().unscaledTime, 1.0) >= 0.5) return;
+  float height = style.fontSize * 1.1f;
+  float x = lo.x;
+  float middle = (lo.y + hi.y) * 0.5f;
+  if (!block.quads.empty()) {
+    x = block.quads.back().max.x + style.fontSize * 0.08f;
+    middle = (block.quads.back().min.y + block.quads.back().max.y) * 0.5f;
+  } else if (style.horizontal == HorizontalAlign::Center) {
+    x = (lo.x + hi.x) * 0.5f;
+  } else if (style.horizontal == HorizontalAlign::Right) {
+    x = hi.x;
+  }
+  float width = std::max(1.0f, style.fontSize * 0.07f);
+  batch.Rect({x, middle - height * 0.5f}, {x + width, middle + height * 0.5f}, {0, 0}, {1, 1}, style.color,
+             textures.White());
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ class CanvasRenderer {
  private:
   void DrawImage(const Image& image, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);
   void DrawText(const Text& text, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);
+  // The text cursor of a focused input field, after its last glyph.
+  void DrawCaret(const Text& text, const TextBlock& block, const Vector2& lo, const Vector2& hi, const TextStyle& style,
+                 SpriteBatch& batch, GpuTextureCache& textures);
   TextBlock block_;
 };
 

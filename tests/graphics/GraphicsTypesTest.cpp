@@ -7,6 +7,8 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/SceneLighting.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -57,6 +59,13 @@ TEST_F(GraphicsTypesTest, AuthoredRenderersLightsAndEffectsLoadByName) {
   EXPECT_FLOAT_EQ(light->intensity, 1.5f);
   EXPECT_EQ(effect->burstCount, 30);
   EXPECT_FALSE(effect->loop);
+
+  GameObject* lighting = GameObject::Create("lighting");
+  lighting->SetActive(false);  // as a loader does: fields first, then the object wakes
+  Load<SceneLighting>(*lighting, R"({"type": "SceneLighting", "fields": {"fog": false, "ambientIntensity": 0.3}})");
+  lighting->SetActive(true);
+  EXPECT_FALSE(RenderSettings::Current().fog);
+  EXPECT_FLOAT_EQ(RenderSettings::Current().ambientIntensity, 0.3f);
 
   Load<MeshFilter>(*GameObject::Create("bad"), R"({"type": "MeshFilter", "fields": {"mesh": 7}})");
   EXPECT_EQ(errors.size(), 1u) << "a mesh name must be text";

@@ -83,6 +83,12 @@ TEST(TextureTest, TheLibraryLoadsContentImagesOnceAndStaysInsideTheContentFolder
     EXPECT_EQ(TextureLibrary::Get(path), nullptr) << path;
   EXPECT_EQ(TextureLibrary::Get("missing.png"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 3) << "one error per bad path, not per use";
+  auto circle = TextureLibrary::Get("builtin:circle"), ring = TextureLibrary::Get("builtin:ring");
+  ASSERT_TRUE(circle && ring);
+  EXPECT_EQ(circle->GetPixel(64, 64).a, 1);
+  EXPECT_EQ(circle->GetPixel(0, 0).a, 0);
+  EXPECT_EQ(ring->GetPixel(64, 64).a, 0);
+  EXPECT_EQ(ring->GetPixel(64, 3).a, 1);
   TextureLibrary::SetContentRoot(previous);
 }
 

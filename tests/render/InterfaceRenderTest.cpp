@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -193,6 +194,21 @@ TEST_F(InterfaceRenderTest, TheLogWindowShowsItsLinesWhenVisible) {
     }
   EXPECT_GT(green, 50) << "green text in the lower half";
   EXPECT_TRUE(Near(shown.GetPixel(kWidth / 2, kHeight - 10), kBackground, 0.02f)) << "the upper half stays clear";
+}
+
+TEST_F(InterfaceRenderTest, AFocusedInputFieldShowsItsCaret) {
+  auto* label = Element<Text>("Name", {800, 200}, {0.5f, 0.5f});
+  label->fontSize = 120;
+  auto* field = label->gameObject().AddComponent<InputField>();
+  field->textComponent = label;
+  EXPECT_EQ(Bright(Frame(), *label).first, 0) << "no caret without focus";
+  field->ActivateInputField();
+  ASSERT_TRUE(field->isFocused());
+  auto [count, meanX] = Bright(Frame(), *label);
+  EXPECT_GT(count, 10) << "caret at the start of the empty field";
+  EXPECT_LT(meanX, 0.1f);
+  field->setText("AB");
+  EXPECT_GT(Bright(Frame(), *label).second, 0.05f) << "text and the caret after it";
 }
 
 }  // namespace
