@@ -22,6 +22,7 @@ function(crowdguard_test_suite dir label)
   target_link_libraries(${exe} PRIVATE ${T_LIBS} crowdguard_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${exe}
     PROPERTIES LABELS ${label}
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;CROWDGUARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # One variable only: a list here would be split by gtest_discover_tests.
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

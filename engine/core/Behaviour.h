@@ -32,9 +32,12 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend class RoutineScheduler;
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
   bool enabled_ = true;
   bool started_ = false;
   bool registered_ = false;
+  size_t slot_ = kNoSlot;         // index in the world's behaviour list
+  size_t pendingSlot_ = kNoSlot;  // index in the list waiting for Start
   int runningRoutines_ = 0;
 };
 

@@ -96,6 +96,7 @@ class GameObject final : public Object {
   void RefreshActivation();
 
   Transform* transform_;
+  size_t slot_ = 0;  // index in the world's object lists
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_;
   bool activeSelf_ = true;

@@ -136,13 +136,16 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {
+  object->slot_ = objects_.size();
   objectOrder_.push_back(object.get());
   objects_.push_back(std::move(object));
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
   behaviour->registered_ = true;
+  behaviour->slot_ = behaviours_.size();
   behaviours_.push_back(behaviour);
+  behaviour->pendingSlot_ = pendingStart_.size();
   pendingStart_.push_back(behaviour);
 }
 
@@ -246,8 +249,7 @@ void World::RunStartAndUpdate() {
     startedAny = true;
     SafeCall(b, "Start", [b] { b->Start(); });
   }
-  if (startedAny || n != pendingStart_.size())
-    std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->started_; });
+  if (startedAny || n != pendingStart_.size() || needsCompaction_) CompactPending();
 
   size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -285,13 +287,11 @@ void World::Destroy(Object* object, float delay) {
     }
     object->destroyPending_ = true;
   }
-  destroyQueue_.push_back(object);
-  // The queue holds raw pointers: an immediate destroy of the same object removes it.
+  destroyQueue_.push_back(object->GetLifeline());
 }
 
 void World::DestroyImmediate(Object* object) {
   if (!object) return;
-  std::replace(destroyQueue_.begin(), destroyQueue_.end(), object, static_cast<Object*>(nullptr));
   DestroyNow(object);  // slots are compacted at the end of the frame, never mid-iteration
 }
 
@@ -307,15 +307,19 @@ void World::RunDestruction() {
   if (destroyQueue_.empty() && !needsCompaction_) return;
   // Destruction calls may destroy more; those go in this same pass.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-    Object* o = destroyQueue_[i];
-    if (o) DestroyNow(o);
+    std::shared_ptr<Lifeline> life = destroyQueue_[i];
+    if (life->object) DestroyNow(life->object);  // gone already when a destroyed parent took it along
   }
   destroyQueue_.clear();
   Compact();
 }
 
-static void UnregisterFromQueue(std::vector<Object*>& queue, Object* o) {
-  std::replace(queue.begin(), queue.end(), o, static_cast<Object*>(nullptr));
+void World::Unregister(Behaviour* b) {
+  if (!b->registered_) return;
+  b->registered_ = false;
+  behaviours_[b->slot_] = nullptr;
+  if (b->pendingSlot_ != Behaviour::kNoSlot) pendingStart_[b->pendingSlot_] = nullptr;
+  needsCompaction_ = true;
 }
 
 void World::DestroyNow(Object* object) {
@@ -335,11 +339,8 @@ void World::DestroyNow(Object* object) {
   if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   if (b) {
     b->StopAllCoroutines();
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-    needsCompaction_ = true;
+    Unregister(b);
   }
-  UnregisterFromQueue(destroyQueue_, c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -378,22 +379,15 @@ void World::DestroyHierarchy(GameObject* root) {
   root->transform().DetachFromParent();
   for (GameObject* g : subtree) {
     g->activeInHierarchy_ = false;
-    for (auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-      }
-      UnregisterFromQueue(destroyQueue_, c.get());
-    }
-    UnregisterFromQueue(destroyQueue_, g);
-    std::replace(objectOrder_.begin(), objectOrder_.end(), g, static_cast<GameObject*>(nullptr));
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+    objectOrder_[g->slot_] = nullptr;
   }
   // Children first, so that no transform outlives the parent it points to.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     g->transform().children_.clear();
-    auto owned = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
-    if (owned != objects_.end()) owned->reset();
+    objects_[g->slot_].reset();
   }
   needsCompaction_ = true;
 }
@@ -401,9 +395,26 @@ void World::DestroyHierarchy(GameObject* root) {
 void World::Compact() {
   if (!needsCompaction_) return;
   std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
   std::erase(objectOrder_, nullptr);
   std::erase_if(objects_, [](auto& p) { return !p; });
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  CompactPending();
   needsCompaction_ = false;
+}
+
+void World::CompactPending() {
+  size_t kept = 0;
+  for (Behaviour* b : pendingStart_) {
+    if (!b) continue;
+    if (b->started_) {
+      b->pendingSlot_ = Behaviour::kNoSlot;
+      continue;
+    }
+    b->pendingSlot_ = kept;
+    pendingStart_[kept++] = b;
+  }
+  pendingStart_.resize(kept);
 }
 
 }  // namespace engine

@@ -145,6 +145,8 @@ class World {
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
   void Compact();
+  void CompactPending();
+  void Unregister(Behaviour* behaviour);
 
   struct ServiceSlot {
     std::type_index type;
@@ -173,7 +175,7 @@ class World {
   std::vector<GameObject*> objectOrder_;  // creation order, for finds
   std::vector<Behaviour*> behaviours_;    // creation order; null slots until compaction
   std::vector<Behaviour*> pendingStart_;
-  std::vector<Object*> destroyQueue_;
+  std::vector<std::shared_ptr<struct Lifeline>> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
   bool needsCompaction_ = false;
 
