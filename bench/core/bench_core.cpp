@@ -57,6 +57,20 @@ void BM_CallbackListRaise(benchmark::State& state) {
 }
 BENCHMARK(BM_CallbackListRaise)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kNanosecond);
 
+// Unloading a level: every object and behaviour of a scene goes in one frame.
+void BM_UnloadSceneOf2000Objects(benchmark::State& state) {
+  World world;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene& level = world.CreateScene("level");
+    for (int i = 0; i < 2000; ++i) GameObject::Create("o", &level)->AddComponent<Idle>();
+    state.ResumeTiming();
+    world.UnloadScene(level);
+    world.Tick(1.0f / 60);
+  }
+}
+BENCHMARK(BM_UnloadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
