@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/ContentValidator.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterAssetsTypes(registry);
   engine::RegisterAnimTypes(registry);
   engine::RegisterGraphicsTypes(registry);
+  engine::RegisterPhysicsTypes(registry);
   engine::RegisterTweenTypes(registry);
   engine::RegisterUiTypes(registry);
   engine::RegisterVcamTypes(registry);
