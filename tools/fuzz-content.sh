@@ -4,6 +4,7 @@
 # content test fixtures. Exits non-zero when the fuzzer finds a crash.
 #   FUZZ_SECONDS   how long to run (default 60)
 #   FUZZ_BUILD_DIR where to build (default build/fuzz-content)
+#   FUZZ_SEED      the fuzzer's seed (default 1, so that CI runs are repeatable)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build/fuzz-content}
@@ -19,6 +20,6 @@ cmake --build "$build" --target fuzz_content_loader
 
 # New inputs go to the build's own corpus; the fixtures only seed it.
 mkdir -p "$build/corpus" "$build/artifacts"
-"$build/tests/fuzz_content_loader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build/tests/fuzz_content_loader" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -dict=tests/fuzz/content.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
   "$build/corpus" tests/content/fixtures
