@@ -9,34 +9,16 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/SceneLighting.h"
+#include "support/AuthoredComponents.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
 
 namespace {
 
-class GraphicsTypesTest : public EngineTest {
+class GraphicsTypesTest : public EngineTest, public AuthoredComponents {
  protected:
   GraphicsTypesTest() { RegisterGraphicsTypes(registry); }
-  // Adds a component by type name and reads its fields, as a content loader does.
-  template <class T>
-  T* Load(GameObject& object, const char* json) {
-    Json description = Json::parse(json);
-    std::unique_ptr<Component> made = registry.Create(description.at("type").get<std::string>());
-    EXPECT_TRUE(made) << json;
-    if (!made) return nullptr;
-    Component* c = object.AddComponent(std::move(made));
-    const TypeInfo* info = registry.FindComponentOf(*c);
-    ReadContext context(registry, "test.scene.json", errors);
-    for (auto& [name, value] : description.at("fields").items()) {
-      const FieldInfo* field = info->FindField(name);
-      EXPECT_TRUE(field) << name;
-      if (field) field->Read(info->FromComponent(c), value, context);
-    }
-    return dynamic_cast<T*>(c);
-  }
-  TypeRegistry registry;
-  ContentErrors errors;
 };
 
 TEST_F(GraphicsTypesTest, AuthoredRenderersLightsAndEffectsLoadByName) {

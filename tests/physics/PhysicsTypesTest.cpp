@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rope.h"
 #include "physics/PhysicsScene.h"
+#include "support/AuthoredComponents.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -12,28 +13,9 @@ using namespace physics_test;
 
 namespace {
 
-class PhysicsTypesTest : public EngineTest {
+class PhysicsTypesTest : public EngineTest, public AuthoredComponents {
  protected:
   PhysicsTypesTest() { RegisterPhysicsTypes(registry); }
-  // Adds a component by type name to an active object, then reads its fields.
-  template <class T>
-  T* Load(GameObject& object, const char* json) {
-    Json description = Json::parse(json);
-    std::unique_ptr<Component> made = registry.Create(description.at("type").get<std::string>());
-    EXPECT_TRUE(made) << json;
-    if (!made) return nullptr;
-    Component* c = object.AddComponent(std::move(made));
-    const TypeInfo* info = registry.FindComponentOf(*c);
-    ReadContext context(registry, "test.scene.json", errors);
-    for (auto& [name, value] : description.at("fields").items()) {
-      const FieldInfo* field = info->FindField(name);
-      EXPECT_TRUE(field) << name;
-      if (field) field->Read(info->FromComponent(c), value, context);
-    }
-    return dynamic_cast<T*>(c);
-  }
-  TypeRegistry registry;
-  ContentErrors errors;
 };
 
 TEST_F(PhysicsTypesTest, AuthoredBodiesCollidersJointsAndRopesLoadByName) {

@@ -2,31 +2,15 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "support/AuthoredComponents.h"
 
 using namespace engine;
 
 namespace {
 
-class UiTypesTest : public UiTest {
+class UiTypesTest : public UiTest, public AuthoredComponents {
  protected:
   UiTypesTest() { RegisterUiTypes(registry); }
-  // Adds a component by type name and reads its fields, as a content loader does.
-  Component* Load(GameObject& object, const Json& description) {
-    std::unique_ptr<Component> made = registry.Create(description.at("type").get<std::string>());
-    EXPECT_TRUE(made) << description.dump();
-    if (!made) return nullptr;
-    Component* c = object.AddComponent(std::move(made));
-    const TypeInfo* info = registry.FindComponentOf(*c);
-    ReadContext context(registry, "test.scene.json", errors);
-    for (auto& [name, value] : description.at("fields").items()) {
-      const FieldInfo* field = info->FindField(name);
-      EXPECT_TRUE(field) << name;
-      if (field) field->Read(info->FromComponent(c), value, context);
-    }
-    return c;
-  }
-  TypeRegistry registry;
-  ContentErrors errors;
 };
 
 TEST_F(UiTypesTest, AuthoredInterfaceLoadsByNameAndLaysOut) {
