@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// The punch: sits on the guard's hitting collider; whatever punchable fan or
+// prop that collider touches is knocked away from it at once.
+class GuardCollisionController : public engine::Behaviour {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override;
+};
