@@ -1,6 +1,7 @@
 #include "actors/ActorTypes.h"
 
 #include "actors/CarController.h"
+#include "actors/FanPropTypes.h"
 #include "actors/GuardAnimationController.h"
 #include "actors/GuardCollisionController.h"
 #include "actors/GuardController.h"
@@ -47,4 +48,7 @@ void RegisterGuardVipCar(TypeRegistry& reg) {
 }
 }  // namespace
 
-void RegisterActorTypes(TypeRegistry& registry) { RegisterGuardVipCar(registry); }
+void RegisterActorTypes(TypeRegistry& registry) {
+  RegisterGuardVipCar(registry);
+  RegisterFanPropTypes(registry);
+}
