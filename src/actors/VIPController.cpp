@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actors/FanController.h"
+#include "actors/FanTriggerController.h"
 #include "actors/IPunchable.h"
 #include "camera/CameraController.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +46,11 @@ void VIPController::OnUpdate() {
 void VIPController::OnTriggerEnter(Collider& other) {
   GameObject& touched = other.gameObject();
   if (touched.CompareTag("Fan")) {
+    // Walking into a waiting fan's start area only sets it running.
+    if (FanController* fan = touched.GetComponent<FanController>(); fan && !fan->IsStartRun) {
+      fan->OnStartRun();
+      return;
+    }
     IPunchable* punchable = FindPunchable(touched);
     if (punchable && !punchable->IsUsedByVIP()) {
       punchable->SetIsUsedByVIP(true);
@@ -51,6 +58,10 @@ void VIPController::OnTriggerEnter(Collider& other) {
     }
   }
   if (touched.CompareTag("Finish")) GameC::Instance->RemoveUpdates.Raise();
+  if (touched.CompareTag("FanTrigger")) {
+    if (FanTriggerController* trigger = touched.GetComponent<FanTriggerController>(); trigger && !trigger->isSpawn)
+      trigger->OnTrigerSpawn();
+  }
 }
 
 void VIPController::OnDammaged() {
