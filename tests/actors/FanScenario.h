@@ -1,0 +1,95 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "actors/ActorTypes.h"
+#include "actors/FanController.h"
+#include "app/GameStartup.h"
+#include "coins/CoinTypes.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "game/GameC.h"
+#include "game/LevelController.h"
+#include "support/EngineTest.h"
+
+// The real main scene with CrowdLevel1 as its only level; the data asset names
+// the fan, ragdoll and coin templates, and the HUD's coin counter has its CoinsForm.
+class FanScenario : public EngineTest {
+ protected:
+  static constexpr const char* Templates = "templates/actors2/";
+
+  FanScenario() {
+    RegisterActorTypes(engine::TypeRegistry::Default());
+    RegisterCoinTypes(engine::TypeRegistry::Default());
+    BuildContent();
+    scene_ = StartGame(world(), content_.path());
+  }
+
+  // Runs until the level has run its first frame (its actors have set up).
+  bool LoadLevel() {
+    if (!scene_) return false;
+    return driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180);
+  }
+  void StepUntil(const std::function<bool()>& done, int frames) { driver().StepUntil(done, frames); }
+
+  // A copy of one of our templates at a world point; it starts on its first frame.
+  engine::GameObject* Spawn(const std::string& name, const engine::Vector3& at) {
+    auto& library = world().Service<engine::ContentLibrary>();
+    std::string path = std::string(Templates) + name + ".template.json";
+    engine::ContentErrors errors;
+    engine::TemplateRef ref(path, library.LoadTemplate(path, errors));
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+    engine::GameObject* copy = engine::Instantiate(ref);
+    if (copy) copy->transform().setPosition(at);
+    return copy;
+  }
+  FanController* SpawnFan(const engine::Vector3& at, bool running = true) {
+    engine::GameObject* fan = Spawn("Fan", at);
+    if (!fan) return nullptr;
+    auto* controller = fan->GetComponent<FanController>();
+    controller->IsStartRun = running;
+    return controller;
+  }
+  engine::Transform& VIP() { return *LevelController::Instance->VIP; }
+
+ private:
+  void BuildContent() {
+    namespace fs = std::filesystem;
+    fs::path source = SourceDir() / "content";
+    fs::copy(source, content_.path(), fs::copy_options::recursive);
+    fs::create_directories(content_.path() / "scenes" / "test");
+    fs::copy_file(fs::path(CROWDGUARD_SCENARIO_DIR) / "levels" / "CrowdLevel1.scene.json",
+                  content_.path() / "scenes" / "test" / "CrowdLevel1.scene.json");
+    nlohmann::json build = nlohmann::json::parse(std::ifstream(source / "build.json"));
+    build["scenes"] = nlohmann::json::array({"scenes/Main.scene.json", "scenes/test/CrowdLevel1.scene.json"});
+    std::ofstream(content_.path() / "build.json") << build.dump(2);
+
+    fs::path dataPath = content_.path() / "data" / "AllGameData.asset.json";
+    nlohmann::ordered_json data = nlohmann::ordered_json::parse(std::ifstream(dataPath));
+    std::string t = Templates;
+    data["fields"]["FanAnimVariants"] = {t + "FanBodyA.template.json", t + "FanBodyB.template.json"};
+    data["fields"]["FanRagdollVariants"] = {t + "FanRagdollA.template.json", t + "FanRagdollB.template.json"};
+    data["fields"]["FanPref"] = t + "Fan.template.json";
+    data["fields"]["CoinPref"] = t + "Coin.template.json";
+    std::ofstream(dataPath) << data.dump(1);
+
+    fs::path mainPath = content_.path() / "scenes" / "Main.scene.json";
+    nlohmann::ordered_json main = nlohmann::ordered_json::parse(std::ifstream(mainPath));
+    std::function<void(nlohmann::ordered_json&)> addForm = [&](nlohmann::ordered_json& object) {
+      if (object.value("name", "") == "CoinCounter")
+        object["components"].push_back(
+            {{"type", "CoinsForm"}, {"fields", {{"coinsCount", {{"ref", "coinLabel"}, {"component", "Text"}}}}}});
+      if (object.contains("children"))
+        for (auto& child : object["children"]) addForm(child);
+    };
+    for (auto& object : main["objects"]) addForm(object);
+    std::ofstream(mainPath) << main.dump(1);
+  }
+  TempDir content_;
+  engine::Scene* scene_ = nullptr;
+};
