@@ -1,4 +1,5 @@
 #include "GuardLevelScenario.h"
+#include "actors/FanController.h"
 #include "actors/GuardCollisionController.h"
 #include "engine/device/Haptics.h"
 
@@ -64,6 +65,19 @@ TEST_F(GuardLevelScenario, AFanTaggedObjectWithoutAPunchableIsIgnored) {
   bare->transform().setPosition(Fist(guard()).position());
   bare->AddComponent<SphereCollider>()->setRadius(0.3f);
   Step(2);
+  EXPECT_EQ(Haptics::PulseCount(), 0);
+}
+
+TEST_F(GuardLevelScenario, AWaitingFanCannotBePunched) {
+  ASSERT_TRUE(LoadLevel());
+  GameObject* object = GameObject::Create("WaitingFan");
+  object->tag = "Fan";
+  object->transform().setPosition(Fist(guard()).position());
+  auto* fan = object->AddComponent<FanController>();
+  fan->IsStartRun = false;
+  object->AddComponent<SphereCollider>()->setRadius(0.3f);
+  Step(2);
+  EXPECT_FALSE(fan->IsUsedByPlayer());
   EXPECT_EQ(Haptics::PulseCount(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "app/GameStartup.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerEventData.h"

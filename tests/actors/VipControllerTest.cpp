@@ -1,4 +1,6 @@
 #include "GuardLevelScenario.h"
+#include "actors/FanController.h"
+#include "actors/FanTriggerController.h"
 #include "camera/CameraController.h"
 #include "engine/anim/Animator.h"
 #include "ui/CanvasGroupUI.h"
@@ -86,6 +88,43 @@ TEST_F(GuardLevelScenario, ADefeatedVipStopsWalkingAndStaysWhileTheCarWaits) {
   ASSERT_TRUE(vipObject);
   EXPECT_EQ(vipObject->transform().position(), at);
   EXPECT_FLOAT_EQ(car()->transform().position().x, carX);
+}
+
+TEST_F(GuardLevelScenario, AWaitingFansStartAreaSetsItRunningWithoutHurtingTheVip) {
+  ASSERT_TRUE(LoadLevel());
+  VIPController& v = vip();
+  const int hp = v.hp;
+  GameObject* area = GameObject::Create("WaitingFan");
+  area->tag = "Fan";
+  area->transform().setPosition(v.transform().position() + Vector3(0, 1, 0));
+  auto* fan = area->AddComponent<FanController>();
+  fan->IsStartRun = false;
+  area->AddComponent<SphereCollider>()->setIsTrigger(true);
+  Step(2);
+  EXPECT_TRUE(fan->IsStartRun);
+  EXPECT_FALSE(fan->IsUsedByVIP());
+  EXPECT_EQ(v.hp, hp) << "the first contact only wakes the fan";
+}
+
+TEST_F(GuardLevelScenario, ASpawnTriggerReleasesOnceAndOneThatHasSpawnedIsIgnored) {
+  ASSERT_TRUE(LoadLevel());
+  const Vector3 chest = vip().transform().position() + Vector3(0, 1, 0);
+  auto trigger = [&](bool spawned) {
+    GameObject* object = GameObject::Create("FanTrigger");
+    object->tag = "FanTrigger";
+    object->transform().setPosition(chest + Vector3(0, 20, 0));
+    object->AddComponent<BoxCollider>()->setIsTrigger(true);
+    auto* t = object->AddComponent<FanTriggerController>();
+    t->isSpawn = spawned;
+    return Ref<FanTriggerController>(t);
+  };
+  Ref<FanTriggerController> fresh = trigger(false), spent = trigger(true);
+  Step();
+  fresh->transform().setPosition(chest);
+  spent->transform().setPosition(chest);
+  Step(2);
+  EXPECT_FALSE(fresh) << "it spawned and removed itself";
+  ASSERT_TRUE(spent);
 }
 
 }  // namespace
