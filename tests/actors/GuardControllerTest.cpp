@@ -146,6 +146,10 @@ TEST_F(GuardLevelScenario, TheBodySwapsWithTheGameAndThePointer) {
   driver().PointerDown({540, 960});
   Step();
   EXPECT_EQ(visible(), "ragdoll legs ");
+  Step(90);
+  // The joint trails a moving guard a little; a broken one leaves the torso metres behind.
+  EXPECT_LT(glm::distance(g.ragdollTorso->transform().position(), guardT.position() + Vector3(0, 0.95f, 0)), 0.5f)
+      << "the detached torso is held at the guard's hips";
 
   GameC::Instance->LevelEnd(false);
   EXPECT_EQ(visible(), "end");
