@@ -1,5 +1,7 @@
 #include "RegisterAllTypes.h"
 
+#include "actors/ActorTypes.h"
+#include "coins/CoinTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetsTypes.h"
 #include "engine/assets/TypeRegistry.h"
@@ -23,6 +25,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterVcamTypes(registry);
   RegisterGameTypes(registry);
   RegisterToolkitTypes(registry);
+  RegisterActorTypes(registry);
+  RegisterCoinTypes(registry);
 }
 
 void RegisterAllContentRules(engine::ContentValidator& validator) {
