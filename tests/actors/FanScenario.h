@@ -17,8 +17,8 @@
 #include "game/LevelController.h"
 #include "support/EngineTest.h"
 
-// The real main scene with CrowdLevel1 as its only level; the data asset names
-// the fan, ragdoll and coin templates, and the HUD's coin counter has its CoinsForm.
+// The real main scene with CrowdLevel1 as its only level, and a CoinsForm on
+// the HUD's coin counter.
 class FanScenario : public EngineTest {
  protected:
   static constexpr const char* Templates = "templates/actors2/";
@@ -68,15 +68,6 @@ class FanScenario : public EngineTest {
     nlohmann::json build = nlohmann::json::parse(std::ifstream(source / "build.json"));
     build["scenes"] = nlohmann::json::array({"scenes/Main.scene.json", "scenes/test/CrowdLevel1.scene.json"});
     std::ofstream(content_.path() / "build.json") << build.dump(2);
-
-    fs::path dataPath = content_.path() / "data" / "AllGameData.asset.json";
-    nlohmann::ordered_json data = nlohmann::ordered_json::parse(std::ifstream(dataPath));
-    std::string t = Templates;
-    data["fields"]["FanAnimVariants"] = {t + "FanBodyA.template.json", t + "FanBodyB.template.json"};
-    data["fields"]["FanRagdollVariants"] = {t + "FanRagdollA.template.json", t + "FanRagdollB.template.json"};
-    data["fields"]["FanPref"] = t + "Fan.template.json";
-    data["fields"]["CoinPref"] = t + "Coin.template.json";
-    std::ofstream(dataPath) << data.dump(1);
 
     fs::path mainPath = content_.path() / "scenes" / "Main.scene.json";
     nlohmann::ordered_json main = nlohmann::ordered_json::parse(std::ifstream(mainPath));
