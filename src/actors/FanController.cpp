@@ -73,8 +73,8 @@ void FanController::ShowAnimVariant() {
   if (IsStartRun) {
     if (Collider* start = StartMoveCollider.Get()) start->setEnabled(false);
     animation->Run();
-  } else if (Rigidbody* body = rb.Get()) {
-    body->setIsKinematic(false);
+  } else if (Rigidbody* root = rb.Get()) {
+    root->setIsKinematic(false);
   }
 }
 
