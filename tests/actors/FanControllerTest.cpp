@@ -1,5 +1,6 @@
 #include "FanScenario.h"
 #include "actors/FanAnimationController.h"
+#include "coins/CoinSpawner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -115,6 +116,19 @@ TEST_F(FanScenario, APunchedFanFliesOffAsARagdollDropsCoinsAndIsRemovedLater) {
   EXPECT_FALSE(fanRef);
   EXPECT_NEAR(Time::time(), GameC::Instance->AllGameData->TimeToDestroy, 1.0f);
   EXPECT_FALSE(ragdollRef) << "the ragdoll goes with the fan";
+}
+
+TEST_F(FanScenario, OnlyAFanWithACoinSpawnerReportsItsPunch) {
+  ASSERT_TRUE(LoadLevel());
+  LevelController::Instance->OnPunch.Subscribe(&CountPunch);
+  for (bool withSpawner : {true, false}) {
+    PunchReports = 0;
+    FanController* fan = SpawnFan({withSpawner ? 5.0f : -5.0f, 0.5f, 8});
+    if (!withSpawner) DestroyImmediate(fan->GetComponent<CoinSpawner>());
+    Step();
+    fan->OnPunch(&fan->transform());
+    EXPECT_EQ(PunchReports, withSpawner ? 1 : 0);
+  }
 }
 
 // 5 or more destructible colliders ahead of a punched fan start the multiplier phase.

@@ -131,6 +131,20 @@ TEST_F(FanScenario, APieceStrikesOnlyFasterThanTwoUnitsPerSecond) {
   }
 }
 
+TEST_F(FanScenario, PiecesOfABurstPropBreakTheNextPropTheyStrike) {
+  ASSERT_TRUE(LoadLevel());
+  const Vector3 at{0, 0.5f, -30};
+  auto* first = Spawn("Crate", at)->GetComponent<DestructController>();
+  // In the path of the piece thrown towards +x +z.
+  auto* second = Spawn("Crate", at + Vector3(1.6f, 0, 1.6f))->GetComponent<DestructController>();
+  Step();
+  first->SetIsUsedByPlayer(true);
+  first->OnPunch(&first->transform());
+  Step(10);
+  EXPECT_TRUE(second->IsUsedByPlayer());
+  EXPECT_FALSE(second->mesh->enabled()) << "burst in turn";
+}
+
 TEST_F(FanScenario, AtTheLevelEndEveryBrokenCopyDisappearsAtOnce) {
   ASSERT_TRUE(LoadLevel());
   auto* crate = Spawn("Crate", {0, 0.5f, -30})->GetComponent<DestructController>();
