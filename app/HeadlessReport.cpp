@@ -53,8 +53,10 @@ class ScriptedTouch : public Behaviour {
   void Update() override {
     // Queued input arrives at the start of the next frame.
     Vector2 centre{Screen::width() * 0.5f, Screen::height() * 0.5f};
-    if (Time::frameCount() + 1 == frame) World::Current().QueueInput({InputEvent::Kind::PointerDown, 0, centre, Key::Unknown, {}});
-    if (Time::frameCount() == frame) World::Current().QueueInput({InputEvent::Kind::PointerUp, 0, centre, Key::Unknown, {}});
+    if (Time::frameCount() + 1 == frame)
+      World::Current().QueueInput({InputEvent::Kind::PointerDown, 0, centre, Key::Unknown, {}});
+    if (Time::frameCount() == frame)
+      World::Current().QueueInput({InputEvent::Kind::PointerUp, 0, centre, Key::Unknown, {}});
   }
 };
 

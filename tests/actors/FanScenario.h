@@ -15,17 +15,15 @@
 #include "engine/scene/Instantiate.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
+#include "scenario/TestContent.h"
 #include "support/EngineTest.h"
 
-// The real main scene with CrowdLevel1 as its only level, and a CoinsForm on
-// the HUD's coin counter.
+// The real main scene with CrowdLevel1 as its only level.
 class FanScenario : public EngineTest {
  protected:
   static constexpr const char* Templates = "templates/actors2/";
 
   FanScenario() {
-    RegisterActorTypes(engine::TypeRegistry::Default());
-    RegisterCoinTypes(engine::TypeRegistry::Default());
     BuildContent();
     scene_ = StartGame(world(), content_.path());
   }
@@ -58,29 +56,7 @@ class FanScenario : public EngineTest {
   engine::Transform& VIP() { return *LevelController::Instance->VIP; }
 
  private:
-  void BuildContent() {
-    namespace fs = std::filesystem;
-    fs::path source = SourceDir() / "content";
-    fs::copy(source, content_.path(), fs::copy_options::recursive);
-    fs::create_directories(content_.path() / "scenes" / "test");
-    fs::copy_file(fs::path(CROWDGUARD_SCENARIO_DIR) / "levels" / "CrowdLevel1.scene.json",
-                  content_.path() / "scenes" / "test" / "CrowdLevel1.scene.json");
-    nlohmann::json build = nlohmann::json::parse(std::ifstream(source / "build.json"));
-    build["scenes"] = nlohmann::json::array({"scenes/Main.scene.json", "scenes/test/CrowdLevel1.scene.json"});
-    std::ofstream(content_.path() / "build.json") << build.dump(2);
-
-    fs::path mainPath = content_.path() / "scenes" / "Main.scene.json";
-    nlohmann::ordered_json main = nlohmann::ordered_json::parse(std::ifstream(mainPath));
-    std::function<void(nlohmann::ordered_json&)> addForm = [&](nlohmann::ordered_json& object) {
-      if (object.value("name", "") == "CoinCounter")
-        object["components"].push_back(
-            {{"type", "CoinsForm"}, {"fields", {{"coinsCount", {{"ref", "coinLabel"}, {"component", "Text"}}}}}});
-      if (object.contains("children"))
-        for (auto& child : object["children"]) addForm(child);
-    };
-    for (auto& object : main["objects"]) addForm(object);
-    std::ofstream(mainPath) << main.dump(1);
-  }
+  void BuildContent() { BuildTestContent(content_.path(), {"CrowdLevel1"}); }
   TempDir content_;
   engine::Scene* scene_ = nullptr;
 };

@@ -113,7 +113,7 @@ TEST_F(GuardLevelScenario, ASidewaysGuardIsCarriedOnlyByTheLowerBandBound) {
 
 TEST_F(GuardLevelScenario, TheLowerBandBoundWinsOverTheFinishLine) {
   ASSERT_TRUE(LoadLevel());
-  guard().downLimit = 2.5f;  // a band that keeps the guard ahead of the VIP
+  guard().downLimit = 2.5f;                   // a band that keeps the guard ahead of the VIP
   vip().transform().setPosition({0, 0, 26});  // bound 28.5 lies past finish z - 2.5 = 27.5
   Step(3);
   EXPECT_FLOAT_EQ(guard().transform().position().z, 28.5f);

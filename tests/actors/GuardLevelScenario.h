@@ -18,6 +18,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
+#include "scenario/TestContent.h"
 #include "support/EngineTest.h"
 
 // A stand-in for a fan or prop: counts what is done to it.
@@ -41,7 +42,6 @@ class CountingPunchable : public engine::Behaviour, public IPunchable {
 class GuardLevelScenario : public EngineTest {
  protected:
   GuardLevelScenario() {
-    RegisterActorTypes(engine::TypeRegistry::Default());
     BuildContent();
     scene_ = StartGame(world(), content_.path());
   }
@@ -100,17 +100,7 @@ class GuardLevelScenario : public EngineTest {
   }
 
  private:
-  void BuildContent() {
-    namespace fs = std::filesystem;
-    fs::path source = SourceDir() / "content";
-    fs::copy(source, content_.path(), fs::copy_options::recursive);
-    fs::create_directories(content_.path() / "scenes" / "test");
-    fs::copy_file(fs::path(CROWDGUARD_SCENARIO_DIR) / "levels" / "ActorLevel1.scene.json",
-                  content_.path() / "scenes" / "test" / "ActorLevel1.scene.json");
-    nlohmann::json build = nlohmann::json::parse(std::ifstream(source / "build.json"));
-    build["scenes"] = nlohmann::json::array({"scenes/Main.scene.json", "scenes/test/ActorLevel1.scene.json"});
-    std::ofstream(content_.path() / "build.json") << build.dump(2);
-  }
+  void BuildContent() { BuildTestContent(content_.path(), {"ActorLevel1"}); }
   TempDir content_;
   engine::Scene* scene_ = nullptr;
   engine::Ref<engine::Joystick> handStick_;

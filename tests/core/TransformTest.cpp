@@ -106,7 +106,7 @@ TEST_F(EngineTest, HooksMayAddAndRemoveHooksDuringTheirOwnPass) {
   int second = 0;
   world().AddHook(FramePhase::Tweens, [&] {
     calls.push_back("a");
-    world().RemoveHook(second);  // the next one in this pass does not run
+    world().RemoveHook(second);                                               // the next one in this pass does not run
     for (int i = 0; i < 64; ++i) world().AddHook(FramePhase::Tweens, [] {});  // grows the list under us
     calls.push_back("a done");
   });

@@ -14,6 +14,7 @@
 #include "game/LevelController.h"
 #include "levels/LevelsController.h"
 #include "save/SaveLoadSystem.h"
+#include "scenario/TestContent.h"
 #include "support/EngineTest.h"
 #include "ui/CanvasGroupUI.h"
 #include "ui/MenuUI.h"
@@ -89,20 +90,6 @@ class GameScenario : public EngineTest {
   bool loaded_ = false;
 
  private:
-  void BuildContent() {
-    namespace fs = std::filesystem;
-    fs::path source = SourceDir() / "content";
-    fs::copy(source, content_.path(), fs::copy_options::recursive);
-    fs::path levels = content_.path() / "scenes" / "test";
-    fs::create_directories(levels);
-    nlohmann::json build = nlohmann::json::parse(std::ifstream(source / "build.json"));
-    build["scenes"] = nlohmann::json::array({"scenes/Main.scene.json"});
-    for (const char* name : {"TestLevel1", "TestLevel2", "TestLevel3"}) {
-      fs::copy_file(fs::path(CROWDGUARD_SCENARIO_DIR) / "levels" / (std::string(name) + ".scene.json"),
-                    levels / (std::string(name) + ".scene.json"));
-      build["scenes"].push_back(std::string("scenes/test/") + name + ".scene.json");
-    }
-    std::ofstream(content_.path() / "build.json") << build.dump(2);
-  }
+  void BuildContent() { BuildTestContent(content_.path(), {"TestLevel1", "TestLevel2", "TestLevel3"}); }
   TempDir content_;
 };
