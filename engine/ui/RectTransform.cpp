@@ -89,7 +89,9 @@ void RectTransform::AdoptTransformMove() const {
 
 void RectTransform::Apply(const Rect* parentRect) const {
   if (Canvas* canvas = CanvasIfRoot()) {
-    if (canvas->isScreenSpace()) canvas->PlaceOnScreen();
+    // Only a live canvas takes the screen: one still being read (a prototype, a scene
+    // being loaded) may not know its render mode yet, and a world-space one keeps its place.
+    if (canvas->isScreenSpace() && gameObject().activeInHierarchy()) canvas->PlaceOnScreen();
     return;
   }
   ApplyIn(parentRect ? *parentRect : ParentRect());

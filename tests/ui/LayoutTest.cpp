@@ -198,3 +198,22 @@ TEST_F(LayoutTest, ScreenPositionPutsThePivotUnderAScreenPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world-space canvas read from content: its fields arrive while the object is
+// inactive, the render mode after the rectangle. It must stay where it is authored.
+TEST_F(UiTest, AWorldSpaceCanvasReadWhileInactiveKeepsItsPlace) {
+  auto* go = engine::GameObject::Create("HPCanvas");
+  go->SetActive(false);
+  go->transform().setPosition({0, 2.35f, 4});
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  go->AddComponent<engine::RectTransform>()->setSizeDelta({120, 16});  // still screen space here
+  canvas->renderMode = engine::RenderMode::WorldSpace;
+  go->SetActive(true);
+  Step();
+  EXPECT_FLOAT_EQ(go->transform().position().y, 2.35f);
+  EXPECT_FLOAT_EQ(go->transform().position().z, 4);
+}
+
+}  // namespace
