@@ -9,7 +9,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
 #include "game/GameC.h"
+#include "game/LevelController.h"
 #include "levels/LevelsController.h"
+#include "save/SaveLoadSystem.h"
 
 using namespace engine;
 
@@ -24,6 +26,7 @@ class GameEventPrinter : public Behaviour {
     GameC::Instance->OnGameStart.Subscribe(this, &GameEventPrinter::GameStart);
     GameC::Instance->OnLevelEnd.Subscribe(this, &GameEventPrinter::LevelEnd);
     LevelsController::Instance->OnLevelLoaded.Subscribe(this, &GameEventPrinter::Loaded);
+    GameC::Instance->RemoveUpdates.Subscribe(this, &GameEventPrinter::Finish);
   }
   void Update() override {
     // Mirror the log window's new lines (the analytics reports).
@@ -41,10 +44,21 @@ class GameEventPrinter : public Behaviour {
   void Loaded() {
     Scene* level = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr;
     Say(fmt::format("level loaded: {}", level ? level->name() : "(none)"));
+    if (LevelController* root = LevelController::Instance.Get())
+      root->OnPunch.Subscribe(this, &GameEventPrinter::Punch);
   }
+  void Punch() {
+    ++punches_;
+    Say(fmt::format("punch {}{}", punches_, GameC::Instance->OnMutiply ? " (multiplier)" : ""));
+  }
+  void Finish() { Say("the VIP reached the finish"); }
   void GameStart() { Say("first touch: the game starts and the camera slides to the VIP"); }
-  void LevelEnd(bool won) { Say(won ? "level won" : "level lost"); }
+  void LevelEnd(bool won) {
+    Say(fmt::format("level {} with {} coins ({} saved in all)", won ? "won" : "lost", GameC::Instance->CoinsPerLVL,
+                    SLS::Data().Game.Coins.Value()));
+  }
   uint64_t printed_ = 0;
+  int punches_ = 0;
 };
 
 class ScriptedTouch : public Behaviour {
