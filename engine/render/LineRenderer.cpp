@@ -32,24 +32,15 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 
 
 }  // namespace
 
-LineRenderer::LineRenderer(bool gles) {
+LineRenderer::LineRenderer(bool gles) : stream_(false) {
   program_.Build("lines", kVertex, kFragment, gles);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glBindVertexArray(0);
+  using C = GlVertexStream::Component;
+  stream_.Attribute(0, 3, C::Float, sizeof(Vertex), offsetof(Vertex, position));
+  stream_.Attribute(1, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
+  stream_.Done();
 }
 
-LineRenderer::~LineRenderer() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-}
+LineRenderer::~LineRenderer() = default;
 
 void LineRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   if (scene.debugLines().empty()) return;
@@ -64,7 +55,7 @@ void LineRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glBindVertexArray(vao_);
+  stream_.Bind();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
@@ -77,9 +68,7 @@ void LineRenderer::Render(const Camera& camera, GraphicsScene& scene) {
 
 void LineRenderer::Flush(std::vector<Vertex>& vertices) {
   if (vertices.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  stream_.Upload(vertices.data(), vertices.size() * sizeof(Vertex));
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
 }
 

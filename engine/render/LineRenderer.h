@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "engine/render/GlVertexStream.h"
 
 #include "engine/render/GlProgram.h"
 
@@ -24,7 +25,7 @@ class LineRenderer {
   };
   void Flush(std::vector<Vertex>& vertices);
   GlProgram program_;
-  unsigned vao_ = 0, vbo_ = 0;
+  GlVertexStream stream_;
   std::vector<Vertex> tested_, overlay_;
 };
 

@@ -44,29 +44,16 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(bool gles) {
+ParticleRenderer::ParticleRenderer(bool gles) : stream_(true) {
   program_.Build("particles", kVertex, kFragment, gles);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glBindVertexArray(0);
+  using C = GlVertexStream::Component;
+  stream_.Attribute(0, 3, C::Float, sizeof(Vertex), offsetof(Vertex, position));
+  stream_.Attribute(1, 2, C::Float, sizeof(Vertex), offsetof(Vertex, uv));
+  stream_.Attribute(2, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
+  stream_.Done();
 }
 
-ParticleRenderer::~ParticleRenderer() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-}
+ParticleRenderer::~ParticleRenderer() = default;
 
 void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene, int, int) {
   blended_.clear();
@@ -93,16 +80,8 @@ void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene, int, i
   Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glBindVertexArray(vao_);
-  size_t quads = std::max(blended_.size(), additive_.size()) / 4;
-  if (quads > indexQuads_) {
-    indexQuads_ = std::max(quads, indexQuads_ * 2);
-    std::vector<uint32_t> indices;
-    indices.reserve(indexQuads_ * 6);
-    for (uint32_t q = 0; q < indexQuads_; ++q)
-      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-  }
+  stream_.Bind();
+  stream_.EnsureQuadIndices(std::max(blended_.size(), additive_.size()) / 4);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -118,9 +97,7 @@ void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene, int, i
 
 void ParticleRenderer::Flush(std::vector<Vertex>& vertices) {
   if (vertices.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  stream_.Upload(vertices.data(), vertices.size() * sizeof(Vertex));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "engine/render/GlVertexStream.h"
 
 #include "engine/render/GlProgram.h"
 
@@ -25,8 +26,7 @@ class ParticleRenderer {
   };
   void Flush(std::vector<Vertex>& vertices);
   GlProgram program_;
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-  size_t indexQuads_ = 0;
+  GlVertexStream stream_;
   std::vector<Vertex> blended_, additive_;
 };
 

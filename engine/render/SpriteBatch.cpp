@@ -47,33 +47,19 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(bool gles) {
+SpriteBatch::SpriteBatch(bool gles) : stream_(true) {
   program_.Build("sprites", kVertex, kFragment, gles);
   program_.Use();
   glUniform1i(program_.Uniform("uTexture"), 0);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, distanceField)));
-  glBindVertexArray(0);
+  using C = GlVertexStream::Component;
+  stream_.Attribute(0, 2, C::Float, sizeof(Vertex), offsetof(Vertex, position));
+  stream_.Attribute(1, 2, C::Float, sizeof(Vertex), offsetof(Vertex, uv));
+  stream_.Attribute(2, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
+  stream_.Attribute(3, 1, C::Float, sizeof(Vertex), offsetof(Vertex, distanceField));
+  stream_.Done();
 }
 
-SpriteBatch::~SpriteBatch() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-}
+SpriteBatch::~SpriteBatch() = default;
 
 void SpriteBatch::Begin(int width, int height) {
   width_ = std::max(1, width);
@@ -130,18 +116,9 @@ void SpriteBatch::SetClip(const Vector2& min, const Vector2& max) {
 void SpriteBatch::Flush() {
   if (vertices_.empty()) return;
   size_t quads = vertices_.size() / 4;
-  glBindVertexArray(vao_);
-  if (quads > indexQuads_) {
-    indexQuads_ = std::max(quads, indexQuads_ * 2);
-    std::vector<uint32_t> indices;
-    indices.reserve(indexQuads_ * 6);
-    for (uint32_t q = 0; q < indexQuads_; ++q)
-      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  stream_.Bind();
+  stream_.EnsureQuadIndices(quads);
+  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);

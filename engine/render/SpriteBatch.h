@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "engine/render/GlVertexStream.h"
 
 #include "engine/core/Math.h"
 #include "engine/render/GlProgram.h"
@@ -33,8 +34,7 @@ class SpriteBatch {
   };
   void Flush();
   GlProgram program_;
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-  size_t indexQuads_ = 0;
+  GlVertexStream stream_;
   std::vector<Vertex> vertices_;
   unsigned texture_ = 0;
   int width_ = 1, height_ = 1, quads_ = 0;
