@@ -224,6 +224,9 @@ void World::RunFixedSteps() {
   int steps = 0;
   // The small slack keeps a frame of exactly one step from rounding down to none.
   while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime && steps < maxSteps) {
+    // Whatever was created since the last step (a fan released by a trigger in the step before)
+    // finishes its set-up before it takes part in a step: no contact reaches a half-made object.
+    RunPendingStarts();
     c.inFixedStep = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -240,6 +243,15 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStartAndUpdate() {
+  RunPendingStarts();
+  size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "Update", [b] { b->Update(); });
+  }
+}
+
+void World::RunPendingStarts() {
   size_t n = pendingStart_.size();
   bool startedAny = false;
   for (size_t i = 0; i < n; ++i) {
@@ -250,12 +262,6 @@ void World::RunStartAndUpdate() {
     SafeCall(b, "Start", [b] { b->Start(); });
   }
   if (startedAny || n != pendingStart_.size() || needsCompaction_) CompactPending();
-
-  size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "Update", [b] { b->Update(); });
-  }
 }
 
 void World::RunLateUpdate() {

@@ -140,6 +140,7 @@ class World {
   void RunHooks(FramePhase phase);
   void RunFixedSteps();
   void RunStartAndUpdate();
+  void RunPendingStarts();
   void RunLateUpdate();
   void RunDestruction();
   void DestroyNow(Object* object);

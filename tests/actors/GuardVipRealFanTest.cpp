@@ -1,7 +1,10 @@
 #include "GuardLevelScenario.h"
 #include "actors/FanController.h"
+#include "actors/FanTriggerController.h"
 #include "actors/GuardCollisionController.h"
+#include "engine/core/Log.h"
 #include "engine/device/Haptics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Instantiate.h"
 #include "ui/CanvasGroupUI.h"
@@ -49,5 +52,48 @@ TEST_F(GuardLevelScenario, TheGuardKnocksARunningFanAway) {
   EXPECT_EQ(Haptics::PulseCount(), 1);
   EXPECT_EQ(fan->gameObject().tag, "Untagged") << "a punched fan no longer counts as a fan";
 }
+
+// A spawn trigger like the levels' own: a wide band across the road, its fan released 3 m to the
+// side of the VIP. At any frame rate the fan is set up before its first contact, so it costs a
+// point only when its body reaches the VIP, and nothing is logged as broken.
+class SpawnedFanTest : public GuardLevelScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpawnedFanTest, ASpawnedFanCostsAPointOnlyOnceItHasReachedTheVip) {
+  LogCapture log;
+  driver().setDt(1.0f / static_cast<float>(GetParam()));
+  ASSERT_TRUE(LoadLevel());
+  FreeGuard();
+  Transform& vipAt = vip().transform();
+  GameObject* band = GameObject::Create("FanTrigger");
+  band->tag = "FanTrigger";
+  band->transform().setPosition(vipAt.position() + Vector3(3, 0.5f, 2));
+  band->AddComponent<BoxCollider>()->setIsTrigger(true);
+  band->GetComponent<BoxCollider>()->setSize({12, 2, 1});
+  band->AddComponent<FanTriggerController>();
+  Touch();
+  guard().transform().setPosition(vipAt.position() + Vector3(-4, 0, 0));  // out of the fan's way
+
+  const int hp = vip().hp;
+  Ref<FanController> fan;
+  float distanceAtHit = -1;
+  for (int frame = 0; frame < GetParam() * 6 && distanceAtHit < 0; ++frame) {
+    guard().transform().setPosition(vipAt.position() + Vector3(-4, 0, 0));
+    Step();
+    if (!fan)
+      for (GameObject* o : GameObject::FindGameObjectsWithTag("Fan"))
+        if (auto* c = o->GetComponent<FanController>()) fan = c;
+    if (vip().hp < hp && fan) {
+      Vector3 gap = fan->transform().position() - vipAt.position();
+      distanceAtHit = glm::length(Vector3(gap.x, 0, gap.z));
+    }
+  }
+  ASSERT_TRUE(fan) << "the VIP walked into the trigger and a fan came out";
+  ASSERT_GE(distanceAtHit, 0) << "the fan ran the VIP down within 6 s";
+  EXPECT_EQ(vip().hp, hp - 1);
+  EXPECT_LT(distanceAtHit, 1.5f) << "a point was lost before the fan reached the VIP";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, SpawnedFanTest, ::testing::Values(30, 45, 60, 120, 144));
 
 }  // namespace

@@ -44,6 +44,29 @@ TEST_F(LifecycleTest, CreationRunsAwakeAndOnEnableAtOnceAndStartOnTheFirstFrame)
   EXPECT_EQ(j, (Journal{"R.Update", "R.LateUpdate"}));
 }
 
+// Two physics steps per frame (30 fps): what the first step creates must be set up before
+// the second, or a contact in that step meets an object whose Start has not run.
+TEST_F(LifecycleTest, AnObjectCreatedInAPhysicsStepStartsBeforeTheNextStep) {
+  struct Stepper : Recorder {
+    using Recorder::Recorder;
+    void FixedUpdate() override { j.push_back("R.FixedUpdate"); }
+  };
+  struct Maker : Behaviour {
+    bool made = false;
+    void FixedUpdate() override {
+      j.push_back("M.FixedUpdate");
+      if (made) return;
+      made = true;
+      GameObject::Create("new")->AddComponent<Stepper>(&j);
+    }
+  };
+  driver().setDt(1.0f / 30.0f);
+  GameObject::Create("maker")->AddComponent<Maker>();
+  Step();
+  EXPECT_EQ(j, (Journal{"M.FixedUpdate", "R.Awake", "R.OnEnable", "R.Start", "M.FixedUpdate", "R.FixedUpdate",
+                        "R.Update", "R.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameWithOnDisableThenOnDestroy) {
   auto* go = GameObject::Create("a");
   go->AddComponent<Recorder>(&j);
