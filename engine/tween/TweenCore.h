@@ -44,6 +44,9 @@ class TweenCore {
   bool complete = false;
   bool nested = false;  // part of a sequence, which drives it
   double elapsed = 0;   // position on the timeline, delay included
+  // The frame it was made in: a tween made before the tween phase shows its start value in that
+  // frame and first advances in the next, so that its timings count from the moment it was made.
+  uint64_t madeInFrame = 0;
 
   // The object whose destruction ends the tween quietly, and by which
   // Tweens::Kill finds it.

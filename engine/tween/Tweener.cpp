@@ -29,7 +29,7 @@ void Tweener::Update() {
       continue;
     }
     if (!core.playing) continue;
-    float dt = core.unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime;
+    float dt = core.madeInFrame == clock.frameCount ? 0 : core.unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime;
     core.GotoTime(core.elapsed + dt);
     if (core.complete && !core.killed) {
       if (core.autoKill)

@@ -27,6 +27,7 @@ class Tweener final : public WorldService {
 
   template <class C>
   std::shared_ptr<C> Add(std::shared_ptr<C> core) {
+    core->madeInFrame = world_.clock().frameCount;
     (updating_ ? pending_ : active_).push_back(core);
     return core;
   }

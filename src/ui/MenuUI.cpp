@@ -88,6 +88,8 @@ Routine MenuUI::BannerRoutine() {
 
 void MenuUI::OnLevelLoadingStart() {
   restartButton->interactable = false;
+  // A restart right after a load would otherwise leave the last fade uncovering the new load.
+  blackImage->StopAllCoroutines();
   Color c = blackImage->color;
   c.a = 1;
   blackImage->color = c;

@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 #include "scenario/GameScenario.h"
+#include "tween/FrameHooks.h"
 
 using namespace engine;
 
@@ -69,28 +70,57 @@ TEST_F(GameFlowTest, TheMultiplierWordFollowsTheCount) {
   }
 }
 
+// Punches arrive inside a frame (a contact in the physics step), so the zoom's 0.25 s count from
+// that frame: half size there, 1.5 exactly 15 frames later and not before.
 TEST_F(GameFlowTest, EachPunchZoomsTheNumberFromHalfSize) {
   Transform& number = hud().MultiplyTextNUM->transform();
-  hud().UpdateMultiply(1);
+  auto* hooks = GameObject::Create("Hooks")->AddComponent<FrameHooks>();
+  float atPunch = 0;
+  auto punchInFrame = [&](int count) {
+    hooks->onUpdate = [&, count] {
+      hud().UpdateMultiply(count);
+      atPunch = number.localScale().x;
+      hooks->onUpdate = nullptr;
+    };
+    Step();
+  };
+  punchInFrame(1);
   EXPECT_FLOAT_EQ(number.localScale().x, 0.5f);
-  Step(6);  // 0.1 s
-  hud().UpdateMultiply(2);
-  EXPECT_FLOAT_EQ(number.localScale().x, 0.5f) << "snaps back at the second punch";
-  Step(15);  // 0.35 s after the first
+  Step(14);
+  EXPECT_LT(number.localScale().x, 1.5f);
+  Step();  // 0.25 s
+  EXPECT_FLOAT_EQ(number.localScale().x, 1.5f);
+  punchInFrame(2);
+  EXPECT_FLOAT_EQ(number.localScale().x, 0.5f);
+  Step(5);  // 0.1 s
+  punchInFrame(3);
+  EXPECT_FLOAT_EQ(atPunch, 0.5f) << "snaps back at the next punch, while the last zoom still runs";
+  Step(15);  // 0.35 s after the second
   EXPECT_FLOAT_EQ(number.localScale().x, 1.5f);
 }
 
+// Counted from the touch frame: alpha 0 there, 1 from 0.5 s, still 1 at 2.0 s, 0 and gone at 2.5 s.
 TEST_F(GameFlowTest, TheBannerFadesInHoldsAndFadesOutAfterTheFirstTouch) {
   Text& banner = *hud().protectTheVip;
   auto alpha = [&] { return banner.GetComponent<CanvasGroup>()->alpha; };
-  Touch();  // the touch frame is one step into the banner
+  driver().PointerDown({540, 960});
+  Step();  // the touch frame
+  driver().PointerUp({540, 960});
   EXPECT_TRUE(banner.gameObject().activeSelf());
   EXPECT_FALSE(hud().onStartTutorial->activeSelf());
-  Step(29);  // 0.5 s
+  EXPECT_FLOAT_EQ(alpha(), 0);
+  Step(29);
+  EXPECT_LT(alpha(), 1);
+  Step();  // 0.5 s
   EXPECT_FLOAT_EQ(alpha(), 1);
-  Step(89);  // 2.0 s
+  Step(90);  // 2.0 s: the fade out starts here
   EXPECT_FLOAT_EQ(alpha(), 1);
-  Step(32);  // 2.55 s
+  Step();
+  EXPECT_LT(alpha(), 1);
+  Step(28);
+  EXPECT_GT(alpha(), 0);
+  EXPECT_TRUE(banner.gameObject().activeSelf());
+  Step();  // 2.5 s
   EXPECT_FLOAT_EQ(alpha(), 0);
   EXPECT_FALSE(banner.gameObject().activeSelf());
 }

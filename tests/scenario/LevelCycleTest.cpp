@@ -25,6 +25,30 @@ TEST_F(GameScenario, FirstLaunchShowsLevelZeroAndLoadsItAdditively) {
   EXPECT_EQ(Progressions(), (std::vector<std::string>{"Start Level_1"}));
 }
 
+// A restart pressed while the cover is still fading away: the new load is covered from its
+// first frame to its end, and only then uncovered in 0.2 s.
+TEST_F(GameScenario, ARestartDuringTheCoverFadeKeepsTheReloadCovered) {
+  Step(2);
+  ASSERT_TRUE(StepUntilLoaded());
+  float& coverAlpha = MenuUI::Instance->blackImage->color.a;
+  Step(3);
+  ASSERT_GT(coverAlpha, 0);
+  ASSERT_LT(coverAlpha, 1) << "the cover is fading";
+  GameC::Instance->RestartLevel();
+  EXPECT_EQ(coverAlpha, 1);
+  loaded_ = false;
+  int frames = 0;
+  for (; !loaded_ && frames < 120; ++frames) {
+    Step();
+    if (!loaded_) ASSERT_EQ(coverAlpha, 1) << "uncovered " << frames + 1 << " frames into the reload";
+  }
+  ASSERT_TRUE(loaded_);
+  Step(11);
+  EXPECT_GT(coverAlpha, 0);
+  Step();
+  EXPECT_FLOAT_EQ(coverAlpha, 0) << "0.2 s after the reload reported itself";
+}
+
 TEST_F(GameScenario, TheFirstTouchStartsTheGameOnceAndPlaysThePathMove) {
   Step(2);
   ASSERT_TRUE(StepUntilLoaded());

@@ -18,7 +18,7 @@ class TweenTimingTest : public EngineTest {
   static float Frames(int n) { return static_cast<float>(n) / 60.0f; }
 };
 
-TEST_F(TweenTimingTest, DefaultEaseIsOutQuadAndTheTweenMovesInTheFrameItWasMadeIn) {
+TEST_F(TweenTimingTest, DefaultEaseIsOutQuadAndATweenMadeInAFrameStartsThereAtZero) {
   Transform& t = MakeTransform();
   auto* hooks = GameObject::Create("Hooks")->AddComponent<FrameHooks>();
   int completions = 0;
@@ -30,18 +30,20 @@ TEST_F(TweenTimingTest, DefaultEaseIsOutQuadAndTheTweenMovesInTheFrameItWasMadeI
     });
     hooks->onUpdate = nullptr;
   };
-  Step();  // made in this frame's Update, moved by this frame's dt
+  Step();  // made in this frame's Update: its clock starts here
   uint64_t madeInFrame = Time::frameCount();
+  EXPECT_EQ(t.position().x, 0);
+  Step();
   EXPECT_NEAR(t.position().x, 10 * EaseValue(Ease::OutQuad, Frames(1)), 1e-4f);
   Step(29);
-  EXPECT_NEAR(t.position().x, 7.5f, 1e-3f);  // OutQuad(0.5) = 0.75
+  EXPECT_NEAR(t.position().x, 7.5f, 1e-3f);  // 0.5 s after it was made: OutQuad(0.5) = 0.75
   Step(29);
   EXPECT_NEAR(t.position().x, 10 * EaseValue(Ease::OutQuad, Frames(59)), 1e-3f);
   EXPECT_EQ(completions, 0);
   Step();
   EXPECT_EQ(t.position().x, 10);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(completedInFrame, madeInFrame + 59);  // 60 frames of 1/60 s, counting the first
+  EXPECT_EQ(completedInFrame, madeInFrame + 60);  // exactly 1 s after the frame it was made in
   Step(10);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(Tweens::ActiveCount(), 0);
