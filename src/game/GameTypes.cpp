@@ -69,7 +69,8 @@ void RegisterGameTypes(TypeRegistry& reg) {
       .Field("StartCamera", &CameraController::StartCamera)
       .Field("ActionCamera", &CameraController::ActionCamera)
       .Field("startTarget", &CameraController::startTarget)
-      .Field("finTarget", &CameraController::finTarget);
+      .Field("finTarget", &CameraController::finTarget)
+      .Field("finTargetOffset", &CameraController::finTargetOffset);
 
   reg.Component<MenuUI>("MenuUI")
       .Field("winUI", &MenuUI::winUI)
