@@ -239,7 +239,7 @@ bool Prefs::Save() {
   if (file_.empty()) return true;
   if (!notSaving_.empty()) return false;
   ReportWriter();
-  bool failing = writer_->status().failing;
+  bool failing = writer_->failing();
   if (!dirty_ && !failing) return true;  // after a failed write, try again
   json doc = json::object();
   // Not a structured binding: clang before 16 cannot capture one in a lambda.
@@ -257,7 +257,7 @@ void Prefs::Flush() {
 }
 
 void Prefs::ReportWriter() const {
-  if (!writer_) return;
+  if (!writer_ || writer_->failing() == reportedFailing_) return;
   PrefsWriter::Status status = writer_->status();
   if (status.failing && !reportedFailing_) {
     // Once per run of failures, with the reason; the game shows the player a notice meanwhile.

@@ -78,6 +78,7 @@ void PrefsWriter::Run() {
     busy_ = false;
     ++status_.written;
     status_.failing = !ok;
+    failing_ = !ok;
     if (!ok) {
       ++status_.failures;
       status_.error = std::move(error);

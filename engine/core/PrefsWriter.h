@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,8 @@ class PrefsWriter {
   // Blocks until every text handed over so far has been written (or has failed).
   void Flush();
   Status status() const;
+  // Whether the last write failed; cheap enough for every frame.
+  bool failing() const { return failing_.load(std::memory_order_relaxed); }
 
   // Removes temp files that a killed run left behind. Only while the data directory's lock is held.
   static void RemoveStaleTempFiles(const std::filesystem::path& file);
@@ -59,6 +62,7 @@ class PrefsWriter {
   bool stop_ = false;
   uint64_t tempCounter_ = 0;
   Status status_;
+  std::atomic<bool> failing_{false};
   std::thread thread_;
 };
 
