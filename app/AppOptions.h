@@ -1,5 +1,9 @@
 #pragma once
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -36,13 +40,36 @@ inline bool ParseSize(const std::string& text, int& width, int& height) {
   }
 }
 
+// A number from `lowest` to `highest`, of T's kind (a whole number for an integer type,
+// a finite one for a floating type). Text that is no number is called so, not out of range.
+template <class T>
+CLI::Validator NumberIn(T lowest, T highest) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        bool number = !text.empty() && stop == end && error != std::errc::invalid_argument;
+        if constexpr (std::is_floating_point_v<T>) number = number && std::isfinite(value);
+        if (!number)
+          return fmt::format("expected {} from {} to {}, got '{}'",
+                             std::is_integral_v<T> ? "a whole number" : "a number", lowest, highest, text);
+        if (error == std::errc::result_out_of_range || value < lowest || value > highest)
+          return fmt::format("{} is out of range: expected {} to {}", text, lowest, highest);
+        return "";
+      },
+      fmt::format("{}..{}", lowest, highest));
+}
+inline CLI::Validator WholeNumber(uint64_t lowest, uint64_t highest) { return NumberIn(lowest, highest); }
+inline CLI::Validator FiniteNumber(double lowest, double highest) { return NumberIn(lowest, highest); }
+
 inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_flag("--headless", o.headless, "Run without a window");
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "Seed of the random source");
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumber(0, 1'000'000'000));
+  cli.add_option("--seed", o.seed, "Seed of the random source")->check(WholeNumber(0, UINT64_MAX));
   cli.add_option("--data-dir", o.dataDir, "Where preferences, saves and analytics go");
   cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless or taking a screenshot")
-      ->check(CLI::Range(0.0001f, 1.0f));
+      ->check(FiniteNumber(0.0001, 1.0));
   cli.add_option_function<std::string>(
       "--size",
       [&o](const std::string& text) {
@@ -53,7 +80,7 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--content", o.contentDir, "The content folder to play (default: the game's own)");
   cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
   cli.add_option("--tap-at", o.tapAt, "Touch the screen centre at this frame (headless runs default to 60)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber(0, 1'000'000'000));
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }

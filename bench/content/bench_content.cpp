@@ -113,6 +113,32 @@ void BM_Instantiate50ObjectTemplate1000Times(benchmark::State& state) {
 // Few iterations: destroying 50,000 objects between them costs seconds (untimed).
 BENCHMARK(BM_Instantiate50ObjectTemplate1000Times)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A level of N siblings: plain objects side by side, as a generated crowd or a long
+// street of props is; all under one parent (second argument 1) or all roots of the
+// scene (0). Its load and its unload must both grow linearly with N.
+void BM_LoadAndUnloadSceneSiblings(benchmark::State& state) {
+  BenchWorld w;
+  const int count = static_cast<int>(state.range(0));
+  Json siblings = Json::array();
+  for (int i = 0; i < count; ++i)
+    siblings.push_back({{"name", fmt::format("Sibling {}", i)}, {"transform", {{"position", {i % 100, 0, i / 100}}}}});
+  const std::string text = state.range(1)
+                               ? Json{{"objects", {{{"name", "Street"}, {"children", std::move(siblings)}}}}}.dump()
+                               : Json{{"objects", std::move(siblings)}}.dump();
+  for (auto _ : state) {
+    Scene& scene = w.world.CreateScene("bench");
+    HierarchyLoad load = w.library.LoadSceneText(text, "bench.scene.json", scene);
+    if (!load.ok) state.SkipWithError(load.errors.front().ToString().c_str());
+    w.world.UnloadScene(scene);
+    w.world.Tick(1.0f / 60);
+  }
+  state.counters["objects"] = count;
+}
+BENCHMARK(BM_LoadAndUnloadSceneSiblings)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{100'000, 200'000, 1'000'000}, {0, 1}})
+    ->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,43 +1,92 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
 namespace engine {
 
+class DataDirLock;
+class PrefsWriter;
+
 // The preferences store: typed key/value pairs kept in one JSON file.
-// Writes are atomic (temp file, flush, rename): a crash at any moment leaves
-// the old file or the new one. A damaged file is moved aside, reported, and
-// the run starts empty; it is never overwritten.
+//  - Writes are atomic and leave the frame (PrefsWriter): Save() hands the text
+//    over and returns; a crash keeps every save asked for before the write in
+//    progress began (one write: a few milliseconds, under 100 ms on a slow disk).
+//  - Only one running game writes a data directory (DataDirLock). A second one
+//    reads the values, plays, and does not save; it says so.
+//  - Loading salvages per key: every readable value is kept, a value of another
+//    kind (a bool, null, an array, a number no float holds) is set aside, and a
+//    copy of the original file is kept beside it. A file that is no JSON object
+//    is moved aside whole. Integers beyond 32 bits are clamped, and logged.
+//  - A file that cannot be read (permissions, not a regular file, a link) is
+//    neither moved nor overwritten: the run does not save, and says why.
 class Prefs {
  public:
+  static constexpr uintmax_t kMaxFileSize = 4u << 20;  // larger files are set aside whole
+
   // An empty path keeps the values in memory only.
   explicit Prefs(std::filesystem::path file);
+  ~Prefs();  // writes what was saved and waits for it
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
 
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0) const;
   void SetString(const std::string& key, const std::string& value);
   void SetInt(const std::string& key, int value);
+  // A value JSON cannot hold (NaN, infinity) is refused and logged: the file never
+  // holds what its reader would have to set aside.
   void SetFloat(const std::string& key, float value);
   bool HasKey(const std::string& key) const;
+  bool HasString(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file if anything changed since the last write. False on a write error (logged).
+  // The JSON text of whatever the key holds that is not a string: an int, a float,
+  // or a value set aside at load. Empty when the key holds a string or nothing.
+  std::string GetNonStringText(const std::string& key) const;
+
+  // Hands the values to the writer if anything changed since the last save and
+  // returns at once. False when this run does not save (see Saving()).
   bool Save();
+  // Waits until every save so far is on disk (or has failed). At exit, and in tests.
+  void Flush();
+
+  // False when the values are not reaching the disk: another instance holds the
+  // data directory, the file could not be read, or the last write failed.
+  bool Saving() const;
+  // Why not, for the log and the player; empty while saving.
+  std::string NotSavingReason() const;
+  // Whether this run holds the data directory's lock (no file: false). Only its holder writes there.
+  bool HoldsDataDir() const;
+  // Saves handed to the writer so far (each one durable write).
+  uint64_t durableWrites() const;
 
   const std::filesystem::path& file() const { return file_; }
-  // Where a damaged file was moved at load; empty when the file was sound.
+  // Where the damaged file (or a copy of it) was kept at load; empty when none was made.
   const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
 
  private:
-  void Load();
   using Value = std::variant<std::string, int, float>;
+  void Load();
+  void Salvage(const std::string& text);
+  void SetAsideWhole(const std::string& why);
+  bool CopyOriginal(const std::string& text);
+  void StopSaving(std::string reason);
+  void ReportWriter() const;
+
   std::filesystem::path file_;
   std::filesystem::path damagedCopy_;
   std::map<std::string, Value> values_;
+  std::map<std::string, std::string> setAside_;  // key -> JSON text, from the file
   bool dirty_ = false;
+  std::string notSaving_;  // set once, for the whole run
+  std::unique_ptr<DataDirLock> lock_;
+  std::unique_ptr<PrefsWriter> writer_;
+  mutable bool reportedFailing_ = false;
 };
 
 // The running world's preferences store.

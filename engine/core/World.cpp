@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -377,10 +378,11 @@ void World::DestroyHierarchy(GameObject* root) {
     for (auto& c : g->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
   // Destruction calls may have created children under a dying object: they die too.
+  // (A set, not a search of the list: a parent of 10^5 children would make this quadratic.)
+  std::unordered_set<GameObject*> inSubtree(subtree.begin(), subtree.end());
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())
-      if (std::find(subtree.begin(), subtree.end(), &child->gameObject()) == subtree.end())
-        subtree.push_back(&child->gameObject());
+      if (inSubtree.insert(&child->gameObject()).second) subtree.push_back(&child->gameObject());
 
   root->transform().DetachFromParent();
   for (GameObject* g : subtree) {

@@ -4,6 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -134,11 +137,24 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path, st
 }
 
 bool Texture2D::SavePng(const std::filesystem::path& path, std::string* error) const {
+  // Encoded in memory, then written and closed with every error checked: stb's own file
+  // writer ignores a failing close, so a full disk would pass for a written picture.
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
   stbi_flip_vertically_on_write(1);
-  int ok = stbi_write_png(path.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4);
+  int encoded = stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4);
   stbi_flip_vertically_on_write(0);
-  if (!ok && error) *error = "cannot write " + path.string();
-  return ok != 0;
+  FILE* file = encoded ? std::fopen(path.string().c_str(), "wb") : nullptr;
+  bool ok = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  int why = errno;
+  if (file && std::fclose(file) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  if (!ok && error) *error = "cannot write " + path.string() + (encoded ? std::string(": ") + std::strerror(why) : "");
+  return ok;
 }
 
 }  // namespace engine

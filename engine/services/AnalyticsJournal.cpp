@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/services/LogWindow.h"
 
 namespace engine {
@@ -49,18 +50,27 @@ void AnalyticsJournal::Record(std::string_view sdk, std::string_view event, cons
 
 bool AnalyticsJournal::Open() {
   if (fd_ >= 0) return true;
+  // Only the game that holds the data directory writes in it.
+  if (!world_.prefs().HoldsDataDir()) {
+    Fail(world_.prefs().NotSavingReason());
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // Append mode: every write lands after what is there, so earlier lines are never touched.
-  // (Read access only to look at the last byte.)
-  fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link, and only into a regular file. (Read access only to look at the last byte.)
+  fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    Fail(std::strerror(errno));
+    Fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    Fail("it is not a regular file");
     return false;
   }
   // A run that died mid-write may have left a torn last line: start ours on a fresh one.
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && info.st_size > 0) {
+  if (info.st_size > 0) {
     char last = '\n';
     if (::pread(fd_, &last, 1, info.st_size - 1) == 1) needsLeadingNewline_ = last != '\n';
   }

@@ -31,4 +31,6 @@ class VIPController : public engine::Behaviour {
   void OnDammaged();
   void Defeat();
   engine::Routine Arrival();
+
+  bool defeated_ = false;  // several hits in one frame end the level once
 };

@@ -1,11 +1,14 @@
 #include "analytics/AnalyticsHelper.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Prefs.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/services/LogWindow.h"
 #include "engine/services/SocialSdk.h"
+#include "save/StoredValue.h"
 
 using namespace engine;
 
@@ -48,11 +51,19 @@ void AnalyticsHelper::FailLevel() {
   _levelWasStarted = false;
 }
 
-int AnalyticsHelper::GetCurrentLevelIndex() { return PlayerPrefs::GetInt(kLevelKey, 1); }
+namespace {
+// Far beyond any player, and far from overflow on + 1.
+constexpr IntBounds kCounterBounds{1, 999'999'999, "analytics level counter"};
+}  // namespace
+
+int AnalyticsHelper::GetCurrentLevelIndex() {
+  return std::clamp(PlayerPrefs::GetInt(kLevelKey, 1), kCounterBounds.lowest, kCounterBounds.highest);
+}
 
 std::string AnalyticsHelper::GetCurrentLevelName() { return fmt::format("Level_{}", GetCurrentLevelIndex()); }
 
 void AnalyticsHelper::IncrementLevel() {
-  PlayerPrefs::SetInt(kLevelKey, GetCurrentLevelIndex() + 1);
+  int counter = ClampSaved(PlayerPrefs::GetInt(kLevelKey, 1), kCounterBounds);  // says so when out of bounds
+  PlayerPrefs::SetInt(kLevelKey, ClampSaved(counter + 1, kCounterBounds));
   PlayerPrefs::Save();
 }

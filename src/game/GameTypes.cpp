@@ -18,6 +18,7 @@
 #include "ui/CanvasGroupUI.h"
 #include "ui/LevelUI.h"
 #include "ui/MenuUI.h"
+#include "ui/SavingNotice.h"
 #include "ui/Widgets.h"
 
 using namespace engine;
@@ -88,6 +89,7 @@ void RegisterGameTypes(TypeRegistry& reg) {
       .Field("button", &WinUI::button)
       .Field("coinsPerLVL", &WinUI::coinsPerLVL);
   reg.Component<LoseUI>("LoseUI").Base<CanvasGroupUI>().Field("button", &LoseUI::button);
+  reg.Component<SavingNotice>("SavingNotice").Field("label", &SavingNotice::label);
   reg.Component<LevelUI>("LevelUI").Field("levelText", &LevelUI::levelText).Field("levelFormat", &LevelUI::levelFormat);
   reg.Component<ProgressBar>("ProgressBar")
       .Field("bar", &ProgressBar::bar)

@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "camera/CameraController.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "save/SaveLoadSystem.h"
+#include "ui/MenuUI.h"
 
 using namespace engine;
 
@@ -58,6 +60,9 @@ Routine QAConsole::UnloadLogic(int levelNumber) {
     if (Scene* level = SceneManager::GetSceneAt(1)) unload = SceneManager::UnloadSceneAsync(*level);
   SLS::Data().Game.Level.SetValue(levelNumber);
   if (unload) co_await unload;
+  // The new level waits for the first touch, as after any level load: say so, from the start framing.
+  if (MenuUI* menu = MenuUI::Instance.Get()) menu->ShowStartTutorial();
+  if (CameraController* camera = CameraController::Instance.Get()) camera->SetStartCamera();
   LoadLogic(levelNumber);
 }
 

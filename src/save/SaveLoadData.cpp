@@ -1,7 +1,12 @@
 #include "save/SaveLoadData.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 using nlohmann::ordered_json;
 
@@ -49,6 +54,16 @@ class Reader {
       Problem(path + " is not a 32-bit integer");
   }
 
+  // An int with bounds: a saved value outside them is clamped, and counts as a problem so
+  // that the original text is kept aside.
+  void Int(const ordered_json* v, int& out, const IntBounds& bounds, const std::string& path) {
+    int read = out;
+    Int(v, read, path);
+    out = std::clamp(read, bounds.lowest, bounds.highest);
+    if (out != read)
+      Problem(fmt::format("{} = {} is outside {}..{}, clamped to {}", path, read, bounds.lowest, bounds.highest, out));
+  }
+
   void Bool(const ordered_json* v, bool& out, const std::string& path) {
     if (!v) return;
     if (v->is_boolean())
@@ -82,6 +97,14 @@ class Reader {
 
 }  // namespace
 
+int ClampSaved(int value, const IntBounds& bounds) {
+  int clamped = std::clamp(value, bounds.lowest, bounds.highest);
+  if (clamped != value)
+    engine::Log::Warning(
+        fmt::format("{} {} is outside {}..{}; kept {}", bounds.name, value, bounds.lowest, bounds.highest, clamped));
+  return clamped;
+}
+
 std::string SaveLoadData::ToJson() const {
   ordered_json doc = ordered_json::object();
   doc["Game"]["Level"] = Box(Game.Level);
@@ -107,8 +130,8 @@ SaveLoadData::ReadResult SaveLoadData::FromJson(const std::string& text) {
   const ordered_json* game = r.Child(&doc, "Game", "");
   const ordered_json* settings = r.Child(&doc, "Settings", "");
   const ordered_json* tutorials = r.Child(&doc, "TutorialData", "");
-  r.Int(r.Value(game, "Level", "/Game"), Game.Level.value_, "/Game/Level/Value");
-  r.Int(r.Value(game, "Coins", "/Game"), Game.Coins.value_, "/Game/Coins/Value");
+  r.Int(r.Value(game, "Level", "/Game"), Game.Level.value_, *Game.Level.bounds_, "/Game/Level/Value");
+  r.Int(r.Value(game, "Coins", "/Game"), Game.Coins.value_, *Game.Coins.bounds_, "/Game/Coins/Value");
   r.Bool(r.Value(game, "TutorialShown", "/Game"), Game.TutorialShown.value_, "/Game/TutorialShown/Value");
   r.Bool(r.Value(settings, "SoundEnabled", "/Settings"), Settings.SoundEnabled.value_, "/Settings/SoundEnabled/Value");
   r.Bool(r.Value(settings, "VibrationEnabled", "/Settings"), Settings.VibrationEnabled.value_,

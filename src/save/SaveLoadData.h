@@ -5,8 +5,11 @@
 
 class GameData {
  public:
-  StoredValue<int> Level{0};
-  StoredValue<int> Coins{0};
+  // No player reaches these; they keep every +1 far from overflow.
+  static constexpr int kMaxLevel = 999'999;
+  static constexpr int kMaxCoins = 999'999'999;
+  StoredValue<int> Level{0, {0, kMaxLevel, "Game.Level"}};
+  StoredValue<int> Coins{0, {0, kMaxCoins, "Game.Coins"}};
   StoredValue<bool> TutorialShown{false};
 };
 

@@ -7,7 +7,10 @@
 #include "save/SaveLoadData.h"
 
 // Owns the save record for the whole run: reads it from the preferences store
-// when created and writes it back, throttled, whenever asked.
+// when created and writes it back, throttled, whenever asked. Every write reaches
+// the store at once (the game reads it back immediately); the store's durable
+// write to disk follows the throttle window on its own: at most once per window,
+// the last request of a window written when it closes, and anything pending at exit.
 class SaveLoadSystem : public engine::Behaviour {
  public:
   static constexpr const char* DataKey = "Data";
@@ -28,9 +31,13 @@ class SaveLoadSystem : public engine::Behaviour {
 
  private:
   engine::Routine SaveTimer();
+  void KeepAside(const std::string& text, const std::string& problem, bool keptReadable);
+  void WriteToDisk();
 
   float delay = 0;
   bool needSave = false;
+  float diskDelay_ = 0;  // time left before the next durable write may start
+  bool diskPending_ = false;
   bool timerRunning_ = false;
   std::unique_ptr<SaveLoadData> data_;
 };

@@ -73,6 +73,21 @@ TEST_F(GuardLevelScenario, EachPunchableCostsOnePointAndTheLastOneLosesTheLevel)
   EXPECT_EQ(finishes, 0) << "a defeat does not end the play phase";
 }
 
+TEST_F(GuardLevelScenario, SeveralHitsInOneFrameLoseTheLevelOnce) {
+  ASSERT_TRUE(LoadLevel());
+  Touch();
+  VIPController& v = vip();
+  v.hp = v.maxHp = 2;
+  int losses = 0;
+  GameC::Instance->OnLevelEnd.Subscribe(&v, 2, [&](bool won) { losses += !won; });
+  for (int i = 0; i < 6; ++i) Punchable(v.transform().position() + Vector3(0.1f * static_cast<float>(i), 1, 0.3f));
+  Step(2);
+  EXPECT_LE(v.hp, 0);
+  EXPECT_EQ(losses, 1) << "six punchables at once, one defeat";
+  Step(30);
+  EXPECT_EQ(losses, 1);
+}
+
 TEST_F(GuardLevelScenario, ADefeatedVipStopsWalkingAndStaysWhileTheCarWaits) {
   ASSERT_TRUE(LoadLevel());
   Touch();

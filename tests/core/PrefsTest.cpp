@@ -1,8 +1,12 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "support/EngineTest.h"
@@ -46,6 +50,7 @@ TEST_F(EngineTest, ADamagedPrefsFileIsKeptAsideAndReported) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Data"));
     PlayerPrefs::SetInt("fresh", 1);
     PlayerPrefs::Save();
+    world().prefs().Flush();  // the write is the writer thread's; wait for it to land
     EXPECT_EQ(ReadFile(aside), damaged) << "saving never overwrites the damaged copy";
     fs::remove(aside);
   }
@@ -95,6 +100,197 @@ TEST(PrefsCrashTest, AKilledWriterNeverLeavesATornFile) {
     EXPECT_EQ(doc.at("padding").get<std::string>().size(), static_cast<size_t>(2000 + counter / 1000000));
     lastSeen = counter;
   }
+}
+
+}  // namespace
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A value of every kind the file may hold: what can be read is kept, the rest set aside,
+// and the original file is copied aside before anything is rewritten.
+TEST(PrefsSalvageTest, EveryReadableKeySurvivesBesideAnUnreadableOne) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  const std::string original =
+      R"({"Data":"{\"Game\":{\"Level\":{\"Value\":5},\"Coins\":{\"Value\":530}}}","AH_GA_Level":3,"volume":0.5,)"
+      R"("flag":true,"nothing":null,"list":[1],"tooBig":1e39,"counter":99999999999,"low":-99999999999})";
+  WriteFile(file, original);
+  {
+    LogCapture log;
+    Prefs prefs(file);
+    EXPECT_EQ(prefs.GetString("Data").substr(0, 9), R"({"Game":{)");
+    EXPECT_EQ(prefs.GetInt("AH_GA_Level"), 3);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(prefs.GetInt("counter"), std::numeric_limits<int>::max()) << "clamped, not narrowed";
+    EXPECT_EQ(prefs.GetInt("low"), std::numeric_limits<int>::min());
+    for (const char* aside : {"flag", "nothing", "list", "tooBig"}) EXPECT_FALSE(prefs.HasKey(aside)) << aside;
+    EXPECT_EQ(prefs.GetNonStringText("list"), "[1]");
+    EXPECT_EQ(prefs.GetNonStringText("AH_GA_Level"), "3");
+    EXPECT_EQ(prefs.GetNonStringText("Data"), "");
+    EXPECT_TRUE(prefs.Saving());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("\"counter\" 99999999999 is beyond 32 bits"));
+    EXPECT_TRUE(log.Contains("\"flag\" (boolean) is no preference value"));
+    EXPECT_TRUE(log.Contains("kept as"));
+    EXPECT_EQ(ReadFile(prefs.damagedCopy()), original);
+    prefs.SetFloat("volume", std::numeric_limits<float>::infinity());  // refused: JSON holds no infinity
+    prefs.SetFloat("nan", std::nanf(""));
+    prefs.SetInt("touched", 1);
+    prefs.Save();
+  }
+  LogCapture log;
+  Prefs again(file);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "what was written reads back whole";
+  EXPECT_EQ(again.GetFloat("volume"), 0.5f);
+  EXPECT_FALSE(again.HasKey("nan"));
+  EXPECT_EQ(again.GetInt("touched"), 1);
+}
+
+// Files the store must not take: each is reported and left as it is, or set aside whole,
+// and the run never hangs (a FIFO) nor reads without end (a link to /dev/zero).
+TEST(PrefsSalvageTest, OnlyARegularFileOfSaneSizeIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool untouched;  // else moved aside whole
+    const char* log;
+  };
+  std::vector<Case> cases = {
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, true, "not a regular file"},
+      {"directory", [](const fs::path& f) { fs::create_directory(f); }, true, "not a regular file"},
+      {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, true, "symbolic link"},
+      {"oversized",
+       [](const fs::path& f) { WriteFile(f, "{\"pad\":\"" + std::string(Prefs::kMaxFileSize, 'x') + "\"}"); }, false,
+       "over the limit"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.json";
+    c.make(file);
+    auto before = fs::symlink_status(file).type();
+    LogCapture log;
+    {
+      Prefs prefs(file);
+      EXPECT_TRUE(log.Contains(c.log)) << c.name;
+      EXPECT_EQ(prefs.Saving(), !c.untouched) << c.name;
+      prefs.SetInt("new", 1);
+      EXPECT_EQ(prefs.Save(), !c.untouched) << c.name;
+    }
+    if (c.untouched) {
+      EXPECT_EQ(fs::symlink_status(file).type(), before) << c.name << ": left as it was";
+      EXPECT_FALSE(log.Contains("kept as")) << c.name;
+    } else {
+      EXPECT_TRUE(log.Contains("kept it as")) << c.name;
+      EXPECT_EQ(Prefs(file).GetInt("new"), 1) << c.name;
+    }
+  }
+}
+
+// A file the game may not read is no damaged file: progress in it must not be reset,
+// moved or overwritten. The check runs in a child without root's rights.
+TEST(PrefsSalvageTest, AFileThatCannotBeReadIsNeitherMovedNorOverwritten) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  WriteFile(file, R"({"Data":"progress"})");
+  ::chmod(file.c_str(), 0);
+  ::chmod(dir.path().c_str(), 0777);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    LogCapture log;
+    Prefs prefs(file);
+    if (prefs.Saving() || !log.Contains("cannot read") || !log.Contains("Permission denied")) ::_exit(11);
+    prefs.SetString("Data", "fresh");
+    if (prefs.Save()) ::_exit(12);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::chmod(file.c_str(), 0600);
+  EXPECT_EQ(ReadFile(file), R"({"Data":"progress"})");
+  for (auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.damaged")) << entry.path();
+}
+
+// One writer per data directory: a second game on the same folder reads, plays and
+// says it does not save; it never writes, so it cannot tear the first one's file.
+TEST(PrefsWriterTest, ASecondInstanceOnOneDirectoryDoesNotWrite) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  Prefs first(file);
+  first.SetString("Data", "one");
+  first.Save();
+  first.Flush();
+  LogCapture log;
+  {
+    Prefs second(file);
+    EXPECT_EQ(second.GetString("Data"), "one") << "it still reads what is saved";
+    EXPECT_FALSE(second.Saving());
+    EXPECT_TRUE(log.Contains("another Crowdguard is running"));
+    second.SetString("Data", "two");
+    EXPECT_FALSE(second.Save());
+  }
+  EXPECT_EQ(Prefs(file).GetString("Data"), "one") << "a third one, after the second, sees the first's save";
+  first.SetString("Data", "three");
+  first.Save();
+  first.Flush();
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["Data"], "three");
+}
+
+// Temp files are created exclusively under names of this process: a link planted at any
+// of them, or at the old shared temp name, is never written through.
+TEST(PrefsWriterTest, ALinkAtATempNameIsNeverFollowed) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  fs::path victim = dir.path() / "victim";
+  WriteFile(victim, "precious");
+  fs::create_symlink(victim, dir.path() / "prefs.json.tmp");
+  for (int n = 0; n < 3; ++n)
+    fs::create_symlink(victim, dir.path() / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+  {
+    Prefs prefs(file);  // takes the lock and clears stale temp names; then plant them again
+    for (int n = 0; n < 3; ++n)
+      fs::create_symlink(victim,
+                         dir.path() / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+    prefs.SetInt("k", 7);
+    prefs.Save();
+    prefs.Flush();
+    EXPECT_TRUE(prefs.Saving());
+  }
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_EQ(Prefs(file).GetInt("k"), 7);
+}
+
+// The disk goes away under a running game: the reason is logged once, not per save,
+// the store says it is not saving, and says so again no more once a write succeeds.
+TEST(PrefsWriterTest, AFailingDirectoryIsReportedOnceWithItsReason) {
+  TempDir root;
+  fs::path dir = root.path() / "data";
+  fs::create_directories(dir);
+  Prefs prefs(dir / "prefs.json");
+  fs::remove_all(dir);
+  WriteFile(dir, "a file where the folder was");
+  LogCapture log;
+  for (int i = 0; i < 5; ++i) {
+    prefs.SetInt("k", i);
+    prefs.Save();
+    prefs.Flush();
+  }
+  EXPECT_FALSE(prefs.Saving());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("Not a directory"));
+  EXPECT_NE(prefs.NotSavingReason().find("Not a directory"), std::string::npos);
+  fs::remove(dir);
+  fs::create_directories(dir);
+  prefs.Save();  // no change since, but a failed write is tried again
+  prefs.Flush();
+  EXPECT_TRUE(prefs.Saving());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "prefs.json"))["k"], 4);
 }
 
 }  // namespace

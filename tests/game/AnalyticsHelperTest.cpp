@@ -1,3 +1,4 @@
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsHelper.h"
@@ -58,6 +59,18 @@ TEST_F(AnalyticsHelperTest, ALossAndRestartKeepTheNameAndTheLogWindowMirrorsEver
       ++green;
     }
   EXPECT_GE(green, 5) << "Init and the four steps";
+}
+
+// A counter beyond any player (a hand-edited or damaged file) never wraps: the next
+// completion keeps it at its bound and says so.
+TEST_F(AnalyticsHelperTest, TheLevelCounterStaysInBounds) {
+  PlayerPrefs::SetInt("AH_GA_Level", std::numeric_limits<int>::max());
+  LogCapture log;
+  AnalyticsHelper::StartLevel();
+  AnalyticsHelper::CompleteLevel();
+  EXPECT_EQ(PlayerPrefs::GetInt("AH_GA_Level"), 999'999'999);
+  EXPECT_TRUE(log.Contains("analytics level counter 2147483647 is outside"));
+  EXPECT_EQ(Progressions().back(), "Complete Level_999999999");
 }
 
 }  // namespace

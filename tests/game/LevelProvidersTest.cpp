@@ -186,6 +186,20 @@ TEST_F(QAConsoleTest, ATypedNumberIsTheSavedLevelThatALaterRestartReloads) {
   EXPECT_EQ(LoadedLevelName(), "TestLevel1") << "level 0 again";
 }
 
+TEST_F(QAConsoleTest, AJumpDuringPlayShowsTheStartHintAgainAndWaitsForATouch) {
+  GameObject& hint = *MenuUI::Instance->onStartTutorial;
+  Touch();
+  Step(3);
+  ASSERT_FALSE(hint.activeSelf()) << "the first touch hid it";
+  Type("1");
+  Step(6);
+  EXPECT_EQ(LoadedLevelName(), "TestLevel2");
+  EXPECT_TRUE(hint.activeSelf()) << "the player is told to tap";
+  Touch();
+  Step(3);
+  EXPECT_FALSE(hint.activeSelf()) << "and the touch starts the new level";
+}
+
 TEST_F(QAConsoleTest, ANegativeNumberIsRefusedVisiblyAndTheSaveIsUntouched) {
   SLS::Data().Game.Level.SetValue(1);
   Type("-3");

@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "save/SaveLoadSystem.h"
@@ -157,6 +161,95 @@ TEST_F(SaveTest, ProgressSurvivesARestartOfTheApp) {
   StartSystem();
   EXPECT_EQ(SLS::Data().Game.Level.Value(), 3);
   EXPECT_EQ(SLS::Data().Game.Coins.Value(), 10);
+}
+
+// Saved numbers are used in sums (a coin is + 1, a win is + 1): out of bounds they are
+// clamped on load and on every assignment, and the log says so.
+TEST_F(SaveTest, SavedLevelAndCoinsStayInBoundsOnLoadAndOnEveryIncrement) {
+  struct Case {
+    const char* text;
+    int level, coins;  // after load
+  };
+  for (Case c : {Case{R"({"Game":{"Level":{"Value":2147483647},"Coins":{"Value":2147483646}}})", GameData::kMaxLevel,
+                      GameData::kMaxCoins},
+                 Case{R"({"Game":{"Level":{"Value":-4},"Coins":{"Value":-10}}})", 0, 0}}) {
+    RestartWorld();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("Data", c.text);
+    LogCapture log;
+    StartSystem();
+    EXPECT_TRUE(log.Contains("clamped")) << c.text;
+    auto& game = SLS::Data().Game;
+    EXPECT_EQ(game.Level.Value(), c.level) << c.text;
+    EXPECT_EQ(game.Coins.Value(), c.coins) << c.text;
+    EXPECT_EQ(PlayerPrefs::GetString(SaveLoadSystem::DamagedDataKey), c.text) << "the original is kept";
+    game.Coins.SetValue(game.Coins.Value() + 1);  // as a coin pickup credits
+    game.Level.SetValue(game.Level.Value() + 1);  // as a win moves on
+    EXPECT_GE(game.Coins.Value(), 1) << c.text;
+    EXPECT_LE(game.Coins.Value(), GameData::kMaxCoins) << c.text;
+    EXPECT_LE(game.Level.Value(), GameData::kMaxLevel) << c.text;
+    game.Level.SetValue(-3);  // a typed negative number
+    EXPECT_EQ(game.Level.Value(), 0);
+  }
+  LogCapture log;
+  SLS::Data().Game.Coins.SetValue(GameData::kMaxCoins);
+  SLS::Data().Game.Coins.SetValue(SLS::Data().Game.Coins.Value() + 1);
+  EXPECT_EQ(SLS::Data().Game.Coins.Value(), GameData::kMaxCoins);
+  EXPECT_TRUE(log.Contains("Game.Coins 1000000000 is outside 0..999999999"));
+}
+
+// A "Data" entry of another kind is kept aside under the damaged key, as a damaged
+// record is, before the first save writes a sound record over it.
+TEST_F(SaveTest, ARecordThatIsNotAStringIsKeptAside) {
+  for (std::string value : {std::string(R"({"Game":{"Level":{"Value":5}}})"), std::string("5"), std::string("true"),
+                            std::string("[1,2]")}) {
+    RestartWorld();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    world().prefs().Flush();  // so that ending this world writes nothing over the file below
+    { std::ofstream(dataDir() / "prefs.json") << R"({"Data":)" << value << "}"; }
+    RestartWorld();
+    LogCapture log;
+    StartSystem();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << value;
+    EXPECT_TRUE(log.Contains("not a string")) << value;
+    SLS::Data().Game.Coins.SetValue(1);
+    RestartWorld();
+    EXPECT_EQ(PlayerPrefs::GetString(SaveLoadSystem::DamagedDataKey), value) << "kept, and on disk";
+    EXPECT_NE(PlayerPrefs::GetString("Data").find(R"("Coins":{"Value":1})"), std::string::npos);
+  }
+}
+
+// Coins are credited at once for the game (the store holds the new record right away),
+// but the durable write follows the throttle: six coins in a second cost two writes.
+TEST_F(SaveTest, CoinsAreImmediateForTheGameButReachTheDiskOncePerWindow) {
+  StartSystem();
+  Step();
+  Prefs& prefs = world().prefs();
+  uint64_t before = prefs.durableWrites();
+  auto& coins = SLS::Data().Game.Coins;
+  for (int i = 1; i <= 6; ++i) {
+    coins.SetValue(coins.Value() + 1);  // as CoinController credits a coin
+    SLS::Save();
+    EXPECT_NE(PlayerPrefs::GetString("Data").find(fmt::format(R"("Coins":{{"Value":{}}})", i)), std::string::npos);
+    Step(9);
+  }
+  EXPECT_EQ(prefs.durableWrites() - before, 1u) << "one write when the first coin came";
+  Step(20);  // the window of the first write closes
+  EXPECT_EQ(prefs.durableWrites() - before, 2u) << "the rest merged into one";
+  Step(180);
+  EXPECT_EQ(prefs.durableWrites() - before, 2u) << "none after";
+  prefs.Flush();
+  std::ifstream file(dataDir() / "prefs.json");
+  auto disk = nlohmann::json::parse(file);
+  EXPECT_NE(disk["Data"].get<std::string>().find(R"("Coins":{"Value":6})"), std::string::npos);
+  coins.SetValue(7);
+  SLS::Save();
+  coins.SetValue(8);
+  SLS::Save();  // pending in the window when the game ends: written at exit
+  RestartWorld();
+  StartSystem();
+  EXPECT_EQ(SLS::Data().Game.Coins.Value(), 8);
 }
 
 }  // namespace

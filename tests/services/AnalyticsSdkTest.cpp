@@ -193,4 +193,35 @@ TEST_F(AnalyticsSdkTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesO
   EXPECT_EQ(FileText(blocker), "x");
 }
 
+// The journal is appended only by the game that holds the data directory, only to a
+// regular file, and never through a link: what a link points at stays as it was.
+TEST_F(AnalyticsSdkTest, TheJournalIsNeverAppendedThroughALinkNorByASecondGame) {
+  fs::path victim = dataDir() / "victim";
+  { std::ofstream(victim) << "precious"; }
+  struct Case {
+    const char* name;
+    bool link;  // else: a second game on the same directory
+    const char* reason;
+  };
+  for (Case c : {Case{"link", true, "symbolic link"}, Case{"second game", false, "another Crowdguard is running"}}) {
+    TempDir other;
+    fs::path dir = c.link ? other.path() : dataDir();
+    if (c.link) fs::create_symlink(victim, dir / "analytics.jsonl");
+    LogCapture log;
+    {
+      WorldOptions options;
+      options.dataDir = dir;
+      World second(options);
+      AnalyticsSdk::Get().Initialize();
+      EXPECT_FALSE(AnalyticsJournal::Get().Writable()) << c.name;
+      EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), 1u) << c.name << ": kept in memory";
+      EXPECT_TRUE(log.Contains(c.reason)) << c.name;
+    }
+    EXPECT_EQ(FileText(victim), "precious") << c.name;
+  }
+  size_t before = FileLines(JournalFile()).size();
+  AnalyticsSdk::Get().Initialize();
+  EXPECT_EQ(FileLines(JournalFile()).size(), before + 1) << "the first game still writes its journal";
+}
+
 }  // namespace

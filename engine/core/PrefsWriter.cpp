@@ -1,0 +1,140 @@
+#include "engine/core/PrefsWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempMark = ".tmp-";
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+PrefsWriter::PrefsWriter(fs::path file) : file_(std::move(file)) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+PrefsWriter::~PrefsWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void PrefsWriter::Write(std::string text) {
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_) ++status_.written;  // dropped for the newer text, which carries it
+    waiting_ = std::move(text);
+    ++status_.handedOver;
+  }
+  wake_.notify_all();
+}
+
+void PrefsWriter::Flush() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+}
+
+PrefsWriter::Status PrefsWriter::status() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+void PrefsWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return waiting_ || stop_; });
+    if (!waiting_) return;  // stopped with nothing left to write
+    std::string text = std::move(*waiting_);
+    waiting_.reset();
+    busy_ = true;
+    lock.unlock();
+    std::string error;
+    bool ok = WriteNow(text, error);
+    if (ok) AfterDurableWrite();
+    lock.lock();
+    busy_ = false;
+    ++status_.written;
+    status_.failing = !ok;
+    failing_ = !ok;
+    if (!ok) {
+      ++status_.failures;
+      status_.error = std::move(error);
+    }
+    done_.notify_all();
+  }
+}
+
+int PrefsWriter::CreateFileWith(const fs::path& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(path.c_str());
+  return error;
+}
+
+bool PrefsWriter::WriteNow(const std::string& text, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  // A temp name of this process alone, created exclusively: a link or a file
+  // someone put at that name is never written through or truncated.
+  fs::path temp;
+  int failed = EEXIST;
+  for (int attempt = 0; attempt < 100 && failed == EEXIST; ++attempt) {
+    temp = file_;
+    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(tempCounter_++);
+    failed = CreateFileWith(temp, text);
+  }
+  if (failed != 0) {
+    error = "cannot write " + temp.string() + ": " + std::strerror(failed);
+    return false;
+  }
+  if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    error = "cannot replace " + file_.string() + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  fs::path parent = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);  // make the rename itself durable
+    ::close(dir);
+  }
+  return true;
+}
+
+void PrefsWriter::AfterDurableWrite() {}
+
+void PrefsWriter::RemoveStaleTempFiles(const fs::path& file) {
+  std::error_code ec;
+  fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::string prefix = file.filename().string() + kTempMark;
+  for (auto it = fs::directory_iterator(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().starts_with(prefix) && !fs::is_directory(it->symlink_status(ec)))
+      fs::remove(it->path(), ec);  // a link itself, never its target
+}
+
+}  // namespace engine
