@@ -1,9 +1,12 @@
 #include "actors/RigTypes.h"
 
 #include "actors/CustomRagdoll.h"
+#include "actors/LimbsController.h"
+#include "actors/LimbsRotator.h"
 #include "actors/RagdollData.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
@@ -17,4 +20,19 @@ void RegisterRigTypes(TypeRegistry& reg) {
       .Field("animatorToTurnWeapon", &CustomRagdoll::animatorToTurnWeapon)
       .Field("forceToPunch", &CustomRagdoll::forceToPunch)
       .Field("forceToPunchUp", &CustomRagdoll::forceToPunchUp);
+  reg.Component<LimbsController>("LimbsController")
+      .Field("targetLimb", &LimbsController::targetLimb)
+      .Field("cj", &LimbsController::cj)
+      .Field("mirrored", &LimbsController::mirrored)
+      .Field("freezeX", &LimbsController::freezeX)
+      .Field("freezeY", &LimbsController::freezeY)
+      .Field("freezeZ", &LimbsController::freezeZ);
+  reg.Component<LimbsRotator>("LimbsRotator")
+      .Field("minRotX", &LimbsRotator::minRotX)
+      .Field("maxRotX", &LimbsRotator::maxRotX)
+      .Field("minRotY", &LimbsRotator::minRotY)
+      .Field("maxRotY", &LimbsRotator::maxRotY)
+      .Field("minRotZ", &LimbsRotator::minRotZ)
+      .Field("maxRotZ", &LimbsRotator::maxRotZ)
+      .Field("delay", &LimbsRotator::delay);
 }
