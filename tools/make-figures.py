@@ -38,6 +38,21 @@ PARTS = [
 ]
 BODIES = [p[0] for p in PARTS if p[6] is not None]
 
+# Garment slots: the bone that wears them, where on it, and the item list (mesh,
+# colour), None for "nothing". The last item of a list is never drawn.
+GARMENTS = [
+    ("Hair", "Head", [0, 0.15, 0], [("garment.hair.short", "#4A3020"), ("garment.hair.long", "#E0C068"),
+                                    ("garment.hair.bun", "#1E1E1E"), ("garment.hat", "#C0392B"),
+                                    ("garment.hair.short", "#A0522D"), None]),
+    ("Jacket", "Spine", [0, 0, 0], [("garment.jacket", "#2C3E50"), None, ("garment.jacket", "#7F4F24"), None,
+                                    ("garment.jacket", "#556B2F"), None]),
+    ("Shirt", "Spine", [0, 0, 0], [None, ("garment.shirt", "#F1C40F"), ("garment.shirt", "#FFFFFF"),
+                                   ("garment.shirt", "#27AE60"), ("garment.shirt", "#E84393"), None]),
+    ("Pant", "Hips", [0, 0, 0], [("garment.trousers", "#1F3A5F"), ("garment.trousers", "#6B4F3A"),
+                                 ("garment.trousers", "#2E2E2E"), ("garment.trousers", "#7A7D84"), None]),
+    ("Skirt", "Hips", [0, 0, 0], [None, None, ("garment.skirt", "#8E44AD"), None, ("garment.skirt", "#E67E22"), None]),
+]
+
 
 def renderer(mesh, color):
     return [
@@ -87,12 +102,40 @@ def figure(colors, prefix, physics, layer=None):
             made[parent]["children"].append(obj)
         else:
             root = obj
+    selectors = []
+    for garment, bone, pos, items in GARMENTS:
+        refs = []
+        for i, item in enumerate(items):
+            if item is None:
+                refs.append(None)
+                continue
+            mesh, color = item
+            gid = f"{prefix}{garment}{i}"
+            made[bone]["children"].append({"id": gid, "name": f"{garment}{i}", "active": False,
+                                           "transform": {"position": pos}, "components": renderer(mesh, color)})
+            refs.append({"ref": gid})
+        selectors.append({"type": "ClothingSelector", "id": prefix + garment + "Selector",
+                          "fields": {"garment": garment, "index": -1, "items": refs}})
     for obj in made.values():
         if not obj["children"]:
             del obj["children"]
         if not obj["components"]:
             del obj["components"]
-    return root
+    return root, selectors
+
+
+def dress(root, selectors, prefix, at_start):
+    """The clothing selectors and the randomizer on the root; with `at_start` a binding dresses it on its first frame."""
+    comps = [c for c in root["components"] if c["type"] not in ("ClothingSelector", "RandomizeClothesController", "SceneBinding")]
+    comps += selectors
+    comps.append({"type": "RandomizeClothesController", "id": prefix + "clothes", "fields": {
+        g.lower(): {"ref": prefix + g + "Selector"}
+        for g in ("Hair", "Jacket", "Shirt", "Pant", "Skirt")}})
+    if at_start:
+        comps.append({"type": "SceneBinding", "id": prefix + "binding", "fields": {
+            "onStart": [{"target": {"ref": prefix + "clothes", "component": "RandomizeClothesController"},
+                         "method": "Randomize"}]}})
+    root["components"] = comps
 
 
 def colours(shirt):
@@ -112,29 +155,47 @@ def save(path, data):
 
 def animated(path, shirt):
     data = load(path)
-    data["root"]["children"] = [figure(colours(shirt), "", None)]
+    body, selectors = figure(colours(shirt), "", None)
+    data["root"]["children"] = [body]
+    data["root"]["id"] = "body"
+    dress(data["root"], selectors, "", at_start=True)
     save(path, data)
 
 
 def ragdoll(path, name, shirt):
     prefix = "r"
-    body = figure(colours(shirt), prefix, "dynamic", layer="Default")
+    body, selectors = figure(colours(shirt), prefix, "dynamic", layer="Default")
     data = {"root": {"name": name, "components": [{"type": "RagdollData", "fields": {
         "Head": {"ref": prefix + "Head"}, "Torso": {"ref": prefix + "Hips"}}}],
         # The ragdoll is placed at the fan's root, half a metre above its feet.
         "children": [{"name": "Figure", "transform": {"position": [0, -0.5, 0]}, "children": [body]}]}}
+    # Dressed by the fan like the body it replaces, so no binding of its own.
+    dress(data["root"], selectors, prefix, at_start=False)
     save(path, data)
 
 
 def onlooker(path, shirt):
     data = load(path)
     prefix = "o"
-    data["root"]["children"] = [figure(colours(shirt), prefix, "kinematic")]
-    comps = [c for c in data["root"]["components"] if c["type"] != "CustomRagdoll"]
-    comps.append({"type": "CustomRagdoll", "fields": {
+    body, selectors = figure(colours(shirt), prefix, "kinematic")
+    data["root"]["children"] = [body]
+    root_id = data["root"]["id"]
+    comps = [c for c in data["root"]["components"] if c["type"] not in ("CustomRagdoll", "BoxCollider")]
+    # Only the torso is pushed: the same push on a forearm a tenth of its weight would fling it off.
+    comps.append({"type": "CustomRagdoll", "id": prefix + "ragdoll", "fields": {
         "rigidBodiesComponents": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES],
-        "animatorToTurn": {"ref": data["root"]["id"], "component": "Animator"}}})
+        "exceptionRigidPush": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES if b != "Hips"],
+        "animatorToTurn": {"ref": root_id, "component": "Animator"},
+        "forceToPunch": 3, "forceToPunchUp": 2}})
+    # The area in which something flying fast knocks the onlooker down.
+    comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "size": [0.9, 1.8, 0.9]}})
     data["root"]["components"] = comps
+    dress(data["root"], selectors, prefix, at_start=True)
+    binding = next(c for c in data["root"]["components"] if c["type"] == "SceneBinding")
+    binding["fields"].update({
+        "onContact": [{"target": {"ref": prefix + "ragdoll", "component": "CustomRagdoll"},
+                       "method": "TurnToKinematic(false)"}],
+        "contactTag": "", "minContactSpeed": 3, "contactOnce": True})
     save(path, data)
 
 

@@ -4,6 +4,7 @@
 
 #include "actors/FanAnimationController.h"
 #include "actors/RagdollData.h"
+#include "actors/RandomizeClothesController.h"
 #include "coins/CoinSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -82,6 +83,11 @@ void FanController::ShowAnimVariant() {
 void FanController::ShowRagdollVariant() {
   GameObject* body = Instantiate(RagdollVariant);
   if (body) body->transform().setPosition(transform().position());
+  // The ragdoll keeps the clothes the fan ran in.
+  GameObject* shown = currentVaiant.Get();
+  auto* worn = shown ? shown->GetComponent<RandomizeClothesController>() : nullptr;
+  if (auto* clothes = body ? body->GetComponent<RandomizeClothesController>() : nullptr; clothes && worn)
+    clothes->SetRandom(worn->Current());
   ReplaceVariant(body);
 }
 

@@ -4,10 +4,13 @@
 #include "actors/LimbsController.h"
 #include "actors/LimbsRotator.h"
 #include "actors/RagdollData.h"
+#include "actors/RandomizeClothesController.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/graphics/ClothingSelector.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiActions.h"
 
 using namespace engine;
 
@@ -35,4 +38,15 @@ void RegisterRigTypes(TypeRegistry& reg) {
       .Field("minRotZ", &LimbsRotator::minRotZ)
       .Field("maxRotZ", &LimbsRotator::maxRotZ)
       .Field("delay", &LimbsRotator::delay);
+  reg.Component<RandomizeClothesController>("RandomizeClothesController")
+      .Field("hair", &RandomizeClothesController::hair)
+      .Field("jacket", &RandomizeClothesController::jacket)
+      .Field("shirt", &RandomizeClothesController::shirt)
+      .Field("pant", &RandomizeClothesController::pant)
+      .Field("skirt", &RandomizeClothesController::skirt);
+
+  // For scene bindings: dressing at start, knocking a character down or standing it up.
+  UiActions::AddCall<RandomizeClothesController>("Randomize", [](RandomizeClothesController& c) { c.Randomize(); });
+  UiActions::AddCall<CustomRagdoll>("TurnToKinematic(false)", [](CustomRagdoll& r) { r.TurnToKinematic(false); });
+  UiActions::AddCall<CustomRagdoll>("TurnToKinematic(true)", [](CustomRagdoll& r) { r.TurnToKinematic(true); });
 }
