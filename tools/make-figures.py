@@ -188,7 +188,7 @@ def onlooker(path, shirt):
         "animatorToTurn": {"ref": root_id, "component": "Animator"},
         "forceToPunch": 3, "forceToPunchUp": 2}})
     # The area in which something flying fast knocks the onlooker down.
-    comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "size": [0.9, 1.8, 0.9]}})
+    comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.95, 0], "size": [1.5, 1.9, 1.5]}})
     data["root"]["components"] = comps
     dress(data["root"], selectors, prefix, at_start=True)
     binding = next(c for c in data["root"]["components"] if c["type"] == "SceneBinding")

@@ -5,11 +5,14 @@
 #include "actors/LimbsRotator.h"
 #include "actors/RagdollData.h"
 #include "actors/RandomizeClothesController.h"
+#include "actors/RopeController.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/graphics/ClothingSelector.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rope.h"
 #include "engine/ui/UiActions.h"
 
 using namespace engine;
@@ -44,6 +47,9 @@ void RegisterRigTypes(TypeRegistry& reg) {
       .Field("shirt", &RandomizeClothesController::shirt)
       .Field("pant", &RandomizeClothesController::pant)
       .Field("skirt", &RandomizeClothesController::skirt);
+  reg.Component<RopeController>("RopeController")
+      .Field("rope", &RopeController::rope)
+      .Field("coll", &RopeController::coll);
 
   // For scene bindings: dressing at start, knocking a character down or standing it up.
   UiActions::AddCall<RandomizeClothesController>("Randomize", [](RandomizeClothesController& c) { c.Randomize(); });
