@@ -154,7 +154,7 @@ void BM_RagdollBurst(benchmark::State& state) {
         punchFrame = std::max(punchFrame, ms);
       else
         worst = std::max(worst, ms);
-      if (std::getenv("BENCH_FRAMES")) std::fprintf(stdout, "frame %d %.3f\n", frame, ms);
+      if (std::getenv("BENCH_FRAMES")) std::fprintf(stdout, "frame %d %.3f\n", frame, ms);  // one line a frame, to plot
       total += ms;
       ++frames;
     }
