@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/graphics/FigureMeshes.h"
 #include "engine/graphics/Primitives.h"
 
 namespace engine {
@@ -15,20 +16,24 @@ struct Entry {
 };
 
 const std::vector<Entry>& Builders() {
-  static const std::vector<Entry> builders = {
-      {"cube", [] { return Primitives::Box(Vector3(1)); }},
-      {"sphere", [] { return Primitives::Sphere(); }},
-      {"capsule", [] { return Primitives::Capsule(); }},
-      {"cylinder", [] { return Primitives::Cylinder(); }},
-      {"cone", [] { return Primitives::Cylinder(0.5f, 0, 1); }},
-      {"plane", [] { return Primitives::Plane(); }},
-      {"quad", [] { return Primitives::Quad(); }},
-      {"character", [] { return Primitives::Character(); }},
-      {"car", [] { return Primitives::Car(); }},
-      {"arch", [] { return Primitives::Arch(); }},
-      {"trafficcone", [] { return Primitives::TrafficCone(); }},
-      {"coin", [] { return Primitives::Coin(); }},
-  };
+  static const std::vector<Entry> builders = [] {
+    std::vector<Entry> all = {
+        {"cube", [] { return Primitives::Box(Vector3(1)); }},
+        {"sphere", [] { return Primitives::Sphere(); }},
+        {"capsule", [] { return Primitives::Capsule(); }},
+        {"cylinder", [] { return Primitives::Cylinder(); }},
+        {"cone", [] { return Primitives::Cylinder(0.5f, 0, 1); }},
+        {"plane", [] { return Primitives::Plane(); }},
+        {"quad", [] { return Primitives::Quad(); }},
+        {"character", [] { return Primitives::Character(); }},
+        {"car", [] { return Primitives::Car(); }},
+        {"arch", [] { return Primitives::Arch(); }},
+        {"trafficcone", [] { return Primitives::TrafficCone(); }},
+        {"coin", [] { return Primitives::Coin(); }},
+    };
+    for (const FigureMeshes::Entry& e : FigureMeshes::Entries()) all.push_back({e.name, e.build});
+    return all;
+  }();
   return builders;
 }
 
