@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Command-line options of the game executable.
 struct AppOptions {
@@ -17,7 +18,8 @@ struct AppOptions {
   std::string screenshot;  // PNG of the last frame
   std::string contentDir;  // empty: the installed content folder
   bool qaConsole = false;
-  int tapAt = -1;  // frame of a scripted touch at the screen centre; -1: none
+  int tapAt = -1;                    // frame of a scripted touch at the screen centre; -1: none
+  std::vector<std::string> presses;  // "ButtonName@frame": buttons pressed by script
 };
 
 // "540x960" into its two numbers; false for anything else.
@@ -54,6 +56,8 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
   cli.add_option("--tap-at", o.tapAt, "Touch the screen centre at this frame (headless runs default to 60)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--press", o.presses,
+                 "Press the button of the object NAME at frame N, as NAME@N (repeatable; e.g. SettingsButton@40)");
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
+#include "engine/ui/Button.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "levels/LevelsController.h"
@@ -74,7 +75,32 @@ class ScriptedTouch : public Behaviour {
   }
 };
 
+class ScriptedPress : public Behaviour {
+ public:
+  std::string target;
+  uint64_t frame = 0;
+  void Update() override {
+    if (Time::frameCount() != frame) return;
+    for (GameObject* go : World::Current().Objects())
+      if (go && go->name == target && go->activeInHierarchy())
+        if (auto* button = go->GetComponent<Button>()) {
+          button->Press();
+          return;
+        }
+    Log::Warning("--press: no active button on an object named " + target);
+  }
+};
+
 }  // namespace
+
+void SchedulePress(World& world, const std::string& name, int frame) {
+  (void)world;
+  GameObject* go = GameObject::Create("Scripted press");
+  DontDestroyOnLoad(go);
+  auto* press = go->AddComponent<ScriptedPress>();
+  press->target = name;
+  press->frame = static_cast<uint64_t>(frame);
+}
 
 void ScheduleTouch(World& world, int frame) {
   (void)world;

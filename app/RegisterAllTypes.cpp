@@ -14,6 +14,7 @@
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
 #include "toolkit/ToolkitTypes.h"
+#include "ui/InterfaceTypes.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterAssetsTypes(registry);
@@ -27,6 +28,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   RegisterToolkitTypes(registry);
   RegisterActorTypes(registry);
   RegisterCoinTypes(registry);
+  RegisterInterfaceTypes(registry);
 }
 
 void RegisterAllContentRules(engine::ContentValidator& validator) {

@@ -73,6 +73,21 @@ int main(int argc, char** argv) {
 
   bool screenshot = !options.screenshot.empty();
   if (options.tapAt >= 0) ScheduleTouch(world, options.tapAt);
+  for (const std::string& press : options.presses) {
+    auto at = press.rfind('@');
+    int frame = -1;
+    if (at != std::string::npos) {
+      try {
+        frame = std::stoi(press.substr(at + 1));
+      } catch (const std::exception&) {
+      }
+    }
+    if (frame < 0) {
+      std::cerr << "--press wants NAME@FRAME, not " << press << "\n";
+      return 2;
+    }
+    SchedulePress(world, press.substr(0, at), frame);
+  }
   if (screenshot && (options.headless || !HasDisplay())) {
     // A screenshot needs GL, not a display: SDL's offscreen driver draws through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
