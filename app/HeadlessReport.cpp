@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
@@ -38,6 +39,8 @@ class GameEventPrinter : public Behaviour {
     for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
       Say(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
     printed_ = written;
+    const auto& played = Audio::Played();
+    for (; sounds_ < played.size(); ++sounds_) Say("sound: " + played[sounds_]);
   }
 
  private:
@@ -59,6 +62,7 @@ class GameEventPrinter : public Behaviour {
                     SLS::Data().Game.Coins.Value()));
   }
   uint64_t printed_ = 0;
+  size_t sounds_ = 0;
   int punches_ = 0;
 };
 

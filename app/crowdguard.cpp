@@ -7,6 +7,8 @@
 #include "app/AppOptions.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessReport.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/render/Renderer.h"
@@ -113,10 +115,17 @@ int main(int argc, char** argv) {
   }
   std::cout << "Window " << window->drawableWidth() << "x" << window->drawableHeight() << ", " << window->description()
             << "\n";
+  // A screenshot run stays quiet: SDL's dummy driver pulls the sound and plays nothing.
+  if (screenshot) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto audio = std::make_shared<engine::SdlAudioOutput>(engine::Audio::mixer());
+  std::cout << "Sound: " << audio->description() << "\n";
+  engine::Audio::SetOutput(audio);
   engine::Renderer renderer(world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
   if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
-  return engine::RunWindowLoop(world, *window, renderer, loop);
+  int result = engine::RunWindowLoop(world, *window, renderer, loop);
+  engine::Audio::SetOutput(nullptr);  // the device closes while SDL is still up
+  return result;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UiActions.h"
 #include "game/AllGameData.h"
 #include "game/GameC.h"
+#include "game/GameSounds.h"
 #include "game/LevelController.h"
 #include "game/UpdateBehaviour.h"
 #include "input/InputSystem.h"
@@ -47,6 +48,9 @@ void RegisterGameTypes(TypeRegistry& reg) {
 
   reg.Component<GameC>("GameC").Field("AllGameData", &GameC::AllGameData).Field("Stick", &GameC::Stick);
   reg.Component<UpdateBehaviour>("UpdateBehaviour");
+  reg.Component<GameSounds>("GameSounds")
+      .Field("effectsVolume", &GameSounds::effectsVolume)
+      .Field("musicVolume", &GameSounds::musicVolume);
   reg.Component<SaveLoadSystem>("SaveLoadSystem").Field("saveDelay", &SaveLoadSystem::saveDelay);
   reg.Component<LevelController>("LevelController")
       .Field("Finish", &LevelController::Finish)

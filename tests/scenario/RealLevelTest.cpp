@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 
 #include "actors/FanController.h"
 #include "app/GameStartup.h"
+#include "engine/audio/Audio.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "support/EngineTest.h"
@@ -61,6 +63,10 @@ class RealLevelTest : public EngineTest {
     return target;
   }
 
+  static int Heard(const std::string& sound) {
+    return static_cast<int>(std::count(Audio::Played().begin(), Audio::Played().end(), sound));
+  }
+
   Key held_[2] = {Key::Unknown, Key::Unknown};
 };
 
@@ -68,6 +74,8 @@ TEST_F(RealLevelTest, LeftToItselfTheVipIsMobbedBeforeTheFinish) {
   Outcome* outcome = StartFirstLevel();
   driver().StepUntil([&] { return outcome->result >= 0; }, 2400);
   EXPECT_EQ(outcome->result, 0);
+  EXPECT_EQ(Heard("vip hit"), GameC::Instance->AllGameData->VIPMaxHp) << "one sound per health point lost";
+  EXPECT_EQ(Audio::Played().back(), "loss");
 }
 
 TEST_F(RealLevelTest, AGuardSteeredAtTheFansBringsTheVipThrough) {
@@ -78,6 +86,9 @@ TEST_F(RealLevelTest, AGuardSteeredAtTheFansBringsTheVipThrough) {
   }
   EXPECT_EQ(outcome->result, 1);
   EXPECT_GT(GameC::Instance->CoinsPerLVL, 0) << "punched fans threw coins";
+  EXPECT_GT(Heard("punch"), 0);
+  EXPECT_EQ(Heard("coin"), GameC::Instance->CoinsPerLVL) << "a chime per coin credited";
+  EXPECT_EQ(Audio::Played().back(), "win");
 }
 
 }  // namespace
