@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -187,6 +188,8 @@ void World::BuildInput() {
       keys_[k] = down;
     } else if (e.kind == K::Text) {
       frameText_ += e.text;
+    } else if (e.kind == K::FocusLost || e.kind == K::FocusGained) {
+      Application::SetFocused(e.kind == K::FocusGained);
     }
   }
 }
