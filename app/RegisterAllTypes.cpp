@@ -1,6 +1,7 @@
 #include "RegisterAllTypes.h"
 
 #include "actors/ActorTypes.h"
+#include "camera/CameraTypes.h"
 #include "coins/CoinTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetsTypes.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   RegisterActorTypes(registry);
   RegisterCoinTypes(registry);
   RegisterInterfaceTypes(registry);
+  RegisterCameraTypes(registry);
 }
 
 void RegisterAllContentRules(engine::ContentValidator& validator) {

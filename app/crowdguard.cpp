@@ -11,6 +11,8 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/device/Gyro.h"
+#include "engine/device/SdlGyroSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   auto audio = std::make_shared<engine::SdlAudioOutput>(engine::Audio::mixer());
   std::cout << "Sound: " << audio->description() << "\n";
   engine::Audio::SetOutput(audio);
+  engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());  // a phone's; none on a desktop
   engine::Renderer renderer(world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
