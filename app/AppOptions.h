@@ -19,6 +19,7 @@ struct AppOptions {
   std::string contentDir;  // empty: the installed content folder
   bool qaConsole = false;
   int tapAt = -1;                    // frame of a scripted touch at the screen centre; -1: none
+  int winAt = -1;                    // frame at which the level is won by script; -1: never
   std::vector<std::string> presses;  // "ButtonName@frame": buttons pressed by script
 };
 
@@ -55,6 +56,8 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--content", o.contentDir, "The content folder to play (default: the game's own)");
   cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
   cli.add_option("--tap-at", o.tapAt, "Touch the screen centre at this frame (headless runs default to 60)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--win-at", o.winAt, "Win the level at this frame (for screenshots of the win screen)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--press", o.presses,
                  "Press the button of the object NAME at frame N, as NAME@N (repeatable; e.g. SettingsButton@40)");

@@ -95,7 +95,22 @@ class ScriptedPress : public Behaviour {
   }
 };
 
+class ScriptedWin : public Behaviour {
+ public:
+  uint64_t frame = 0;
+  void Update() override {
+    if (Time::frameCount() == frame && GameC::Instance) GameC::Instance->LevelEnd(true);
+  }
+};
+
 }  // namespace
+
+void ScheduleWin(World& world, int frame) {
+  (void)world;
+  GameObject* go = GameObject::Create("Scripted win");
+  DontDestroyOnLoad(go);
+  go->AddComponent<ScriptedWin>()->frame = static_cast<uint64_t>(frame);
+}
 
 void SchedulePress(World& world, const std::string& name, int frame) {
   (void)world;

@@ -13,6 +13,9 @@ void ReportGameEvents(engine::World& world);
 // screenshots of a panel opened by a press). Logs when there is none.
 void SchedulePress(engine::World& world, const std::string& name, int frame);
 
+// Ends the level as won in frame `frame`.
+void ScheduleWin(engine::World& world, int frame);
+
 // Touches the centre of the screen in frame `frame` and lets go in the next,
 // as a player starting the level would (for headless runs and screenshots).
 void ScheduleTouch(engine::World& world, int frame);

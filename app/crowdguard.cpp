@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
 
   bool screenshot = !options.screenshot.empty();
   if (options.tapAt >= 0) ScheduleTouch(world, options.tapAt);
+  if (options.winAt >= 0) ScheduleWin(world, options.winAt);
   for (const std::string& press : options.presses) {
     auto at = press.rfind('@');
     int frame = -1;
