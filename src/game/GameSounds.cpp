@@ -110,7 +110,11 @@ GameSounds::Clips GameSounds::MakeClips(int rate) {
   return c;
 }
 
-void GameSounds::Awake() { clips_ = MakeClips(Audio::kSampleRate); }
+void GameSounds::Awake() {
+  // The same samples every time: made once per process (about 35 ms), shared by every world.
+  static const Clips made = MakeClips(Audio::kSampleRate);
+  clips_ = made;
+}
 
 void GameSounds::Start() {
   StoredValue<bool>& sound = SLS::Data().Settings.SoundEnabled;
@@ -150,6 +154,6 @@ void GameSounds::OnPunch() { Play(clips_.punch); }
 void GameSounds::OnBurst() { Play(clips_.burst); }
 void GameSounds::OnVipHit() { Play(clips_.vipHit); }
 
-void GameSounds::Play(const std::shared_ptr<AudioClip>& clip, float volume) {
+void GameSounds::Play(const std::shared_ptr<const AudioClip>& clip, float volume) {
   Audio::PlayOneShot(clip, volume * effectsVolume);
 }

@@ -18,10 +18,10 @@ class GameSounds : public engine::Behaviour {
 
   // The effects, by what they stand for.
   struct Clips {
-    std::shared_ptr<engine::AudioClip> punch, burst, coin, vipHit, win, loss, music;
+    std::shared_ptr<const engine::AudioClip> punch, burst, coin, vipHit, win, loss, music;
   };
   const Clips& clips() const { return clips_; }
-  // Made once per run: a few hundred milliseconds of samples each, and the loop.
+  // Every clip, synthesised: a few hundred milliseconds of samples each, and the loop.
   static Clips MakeClips(int sampleRate);
 
  private:
@@ -31,7 +31,7 @@ class GameSounds : public engine::Behaviour {
   void OnPunch();
   void OnBurst();
   void OnVipHit();
-  void Play(const std::shared_ptr<engine::AudioClip>& clip, float volume = 1);
+  void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1);
 
   Clips clips_;
   int coins_ = 0;
