@@ -12,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/device/Gyro.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/SdlGyroSource.h"
+#include "engine/device/SdlHapticsBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -123,13 +125,18 @@ int main(int argc, char** argv) {
   auto audio = std::make_shared<engine::SdlAudioOutput>(engine::Audio::mixer());
   std::cout << "Sound: " << audio->description() << "\n";
   engine::Audio::SetOutput(audio);
-  engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());  // a phone's; none on a desktop
+  // A phone's gyro and vibrator; a desktop has neither, and then nothing turns or buzzes.
+  engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());
+  engine::Haptics::SetBackend(std::make_shared<engine::SdlHapticsBackend>());
   engine::Renderer renderer(world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
   if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
   int result = engine::RunWindowLoop(world, *window, renderer, loop);
-  engine::Audio::SetOutput(nullptr);  // the device closes while SDL is still up
+  // The devices close while SDL is still up.
+  engine::Audio::SetOutput(nullptr);
+  engine::Haptics::SetBackend(nullptr);
+  engine::Gyro::SetSource(nullptr);
   return result;
 }
