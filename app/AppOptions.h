@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Command-line options of the game executable.
 struct AppOptions {
@@ -21,7 +22,9 @@ struct AppOptions {
   std::string screenshot;  // PNG of the last frame
   std::string contentDir;  // empty: the installed content folder
   bool qaConsole = false;
-  int tapAt = -1;  // frame of a scripted touch at the screen centre; -1: none
+  int tapAt = -1;                    // frame of a scripted touch at the screen centre; -1: none
+  int winAt = -1;                    // frame at which the level is won by script; -1: never
+  std::vector<std::string> presses;  // "ButtonName@frame": buttons pressed by script
 };
 
 // "540x960" into its two numbers; false for anything else.
@@ -81,6 +84,10 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
   cli.add_flag("--qa", o.qaConsole, "Show the QA console, which jumps to a typed level");
   cli.add_option("--tap-at", o.tapAt, "Touch the screen centre at this frame (headless runs default to 60)")
       ->check(WholeNumber(0, 1'000'000'000));
+  cli.add_option("--win-at", o.winAt, "Win the level at this frame (for screenshots of the win screen)")
+      ->check(WholeNumber(0, 1'000'000'000));
+  cli.add_option("--press", o.presses,
+                 "Press the button of the object NAME at frame N, as NAME@N (repeatable; e.g. SettingsButton@40)");
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
 }

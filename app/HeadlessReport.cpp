@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
+#include "engine/ui/Button.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "levels/LevelsController.h"
@@ -37,6 +39,8 @@ class GameEventPrinter : public Behaviour {
     for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
       Say(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
     printed_ = written;
+    const auto& played = Audio::Played();
+    for (; sounds_ < played.size(); ++sounds_) Say("sound: " + played[sounds_]);
   }
 
  private:
@@ -58,6 +62,7 @@ class GameEventPrinter : public Behaviour {
                     SLS::Data().Game.Coins.Value()));
   }
   uint64_t printed_ = 0;
+  size_t sounds_ = 0;
   int punches_ = 0;
 };
 
@@ -74,7 +79,47 @@ class ScriptedTouch : public Behaviour {
   }
 };
 
+class ScriptedPress : public Behaviour {
+ public:
+  std::string target;
+  uint64_t frame = 0;
+  void Update() override {
+    if (Time::frameCount() != frame) return;
+    for (GameObject* go : World::Current().Objects())
+      if (go && go->name == target && go->activeInHierarchy())
+        if (auto* button = go->GetComponent<Button>()) {
+          button->Press();
+          return;
+        }
+    Log::Warning("--press: no active button on an object named " + target);
+  }
+};
+
+class ScriptedWin : public Behaviour {
+ public:
+  uint64_t frame = 0;
+  void Update() override {
+    if (Time::frameCount() == frame && GameC::Instance) GameC::Instance->LevelEnd(true);
+  }
+};
+
 }  // namespace
+
+void ScheduleWin(World& world, int frame) {
+  (void)world;
+  GameObject* go = GameObject::Create("Scripted win");
+  DontDestroyOnLoad(go);
+  go->AddComponent<ScriptedWin>()->frame = static_cast<uint64_t>(frame);
+}
+
+void SchedulePress(World& world, const std::string& name, int frame) {
+  (void)world;
+  GameObject* go = GameObject::Create("Scripted press");
+  DontDestroyOnLoad(go);
+  auto* press = go->AddComponent<ScriptedPress>();
+  press->target = name;
+  press->frame = static_cast<uint64_t>(frame);
+}
 
 void ScheduleTouch(World& world, int frame) {
   (void)world;

@@ -1,6 +1,7 @@
 #include "RegisterAllTypes.h"
 
 #include "actors/ActorTypes.h"
+#include "camera/CameraTypes.h"
 #include "coins/CoinTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetsTypes.h"
@@ -14,6 +15,7 @@
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
 #include "toolkit/ToolkitTypes.h"
+#include "ui/InterfaceTypes.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterAssetsTypes(registry);
@@ -27,6 +29,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   RegisterToolkitTypes(registry);
   RegisterActorTypes(registry);
   RegisterCoinTypes(registry);
+  RegisterInterfaceTypes(registry);
+  RegisterCameraTypes(registry);
 }
 
 void RegisterAllContentRules(engine::ContentValidator& validator) {

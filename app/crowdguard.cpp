@@ -7,8 +7,14 @@
 #include "app/AppOptions.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessReport.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/device/Gyro.h"
+#include "engine/device/Haptics.h"
+#include "engine/device/SdlGyroSource.h"
+#include "engine/device/SdlHapticsBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -73,6 +79,22 @@ int main(int argc, char** argv) {
 
   bool screenshot = !options.screenshot.empty();
   if (options.tapAt >= 0) ScheduleTouch(world, options.tapAt);
+  if (options.winAt >= 0) ScheduleWin(world, options.winAt);
+  for (const std::string& press : options.presses) {
+    auto at = press.rfind('@');
+    int frame = -1;
+    if (at != std::string::npos) {
+      try {
+        frame = std::stoi(press.substr(at + 1));
+      } catch (const std::exception&) {
+      }
+    }
+    if (frame < 0) {
+      std::cerr << "--press wants NAME@FRAME, not " << press << "\n";
+      return 2;
+    }
+    SchedulePress(world, press.substr(0, at), frame);
+  }
   if (screenshot && (options.headless || !HasDisplay())) {
     // A screenshot needs GL, not a display: SDL's offscreen driver draws through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -98,10 +120,23 @@ int main(int argc, char** argv) {
   }
   std::cout << "Window " << window->drawableWidth() << "x" << window->drawableHeight() << ", " << window->description()
             << "\n";
+  // A screenshot run stays quiet: SDL's dummy driver pulls the sound and plays nothing.
+  if (screenshot) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto audio = std::make_shared<engine::SdlAudioOutput>(engine::Audio::mixer());
+  std::cout << "Sound: " << audio->description() << "\n";
+  engine::Audio::SetOutput(audio);
+  // A phone's gyro and vibrator; a desktop has neither, and then nothing turns or buzzes.
+  engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());
+  engine::Haptics::SetBackend(std::make_shared<engine::SdlHapticsBackend>());
   engine::Renderer renderer(world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
   if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
-  return engine::RunWindowLoop(world, *window, renderer, loop);
+  int result = engine::RunWindowLoop(world, *window, renderer, loop);
+  // The devices close while SDL is still up.
+  engine::Audio::SetOutput(nullptr);
+  engine::Haptics::SetBackend(nullptr);
+  engine::Gyro::SetSource(nullptr);
+  return result;
 }

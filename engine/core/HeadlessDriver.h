@@ -32,6 +32,10 @@ class HeadlessDriver {
   void KeyDown(Key key) { world_.QueueInput({InputEvent::Kind::KeyDown, 0, {}, key, {}}); }
   void KeyUp(Key key) { world_.QueueInput({InputEvent::Kind::KeyUp, 0, {}, key, {}}); }
   void Type(std::string text) { world_.QueueInput({InputEvent::Kind::Text, 0, {}, Key::Unknown, std::move(text)}); }
+  // The window losing or regaining focus, as the next frame's input.
+  void SetFocus(bool focused) {
+    world_.QueueInput({focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost, 0, {}, Key::Unknown, {}});
+  }
   // A press and release one frame apart.
   void Tap(Vector2 position, int id = 0) {
     PointerDown(position, id);

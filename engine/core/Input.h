@@ -10,7 +10,9 @@ enum class Key { Unknown, A, D, S, W, Left, Right, Up, Down, Space, Return, Esca
 
 // One input happening, from the window or injected by a test.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+  // FocusLost and FocusGained: the window went to the background (or was
+  // minimised) and came back.
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, FocusLost, FocusGained };
   Kind kind;
   int pointerId = 0;   // 0 is the mouse or the first finger
   Vector2 position{};  // screen pixels, origin bottom-left

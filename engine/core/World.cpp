@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -188,6 +189,8 @@ void World::BuildInput() {
       keys_[k] = down;
     } else if (e.kind == K::Text) {
       frameText_ += e.text;
+    } else if (e.kind == K::FocusLost || e.kind == K::FocusGained) {
+      Application::SetFocused(e.kind == K::FocusGained);
     }
   }
 }

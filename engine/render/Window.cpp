@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <optional>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -89,6 +91,20 @@ void Window::RefreshSize() {
   translator_.SetSizes(ww, wh, drawableWidth_, drawableHeight_);
 }
 
+// Losing the window (another window on top, minimised, a phone's app sent to
+// the background) and getting it back.
+static std::optional<InputEvent::Kind> FocusChange(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND) return InputEvent::Kind::FocusLost;
+  if (e.type == SDL_APP_DIDENTERFOREGROUND) return InputEvent::Kind::FocusGained;
+  if (e.type != SDL_WINDOWEVENT) return std::nullopt;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: return InputEvent::Kind::FocusLost;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return InputEvent::Kind::FocusGained;
+    default: return std::nullopt;
+  }
+}
+
 bool Window::PumpEvents(World& world) {
   bool open = true;
   SDL_Event e;
@@ -98,6 +114,7 @@ bool Window::PumpEvents(World& world) {
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       RefreshSize();
+    if (auto focus = FocusChange(e)) events_.push_back({*focus, 0, {}, Key::Unknown, {}});
     translator_.Translate(e, events_);
   }
   for (InputEvent& ev : events_) world.QueueInput(std::move(ev));

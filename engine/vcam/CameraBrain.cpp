@@ -49,7 +49,13 @@ void CameraBrain::Apply(const CameraState& state) {
   output_ = state;
   hasOutput_ = true;
   transform().SetPositionAndRotation(state.position, state.rotation);
-  if (Camera* camera = gameObject().GetComponent<Camera>()) {
+  // The lens may sit below the brain, on a camera that turns a little on its own (the gyro parallax).
+  Camera* camera = gameObject().GetComponent<Camera>();
+  if (!camera) {
+    auto below = gameObject().GetComponentsInChildren<Camera>(true);
+    if (!below.empty()) camera = below.front();
+  }
+  if (camera) {
     camera->fieldOfView = state.lens.fieldOfView;
     camera->nearClipPlane = state.lens.nearClipPlane;
     camera->farClipPlane = state.lens.farClipPlane;

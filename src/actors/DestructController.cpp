@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+CallbackList<> DestructController::OnBurst;
+
 void DestructController::Start() { isUsedByPlayer = false; }
 
 void DestructController::OnPunch(Transform*) {
@@ -30,6 +32,7 @@ void DestructController::OnPunch(Transform*) {
     }
   }
   Disactive();
+  OnBurst.Raise();
 }
 
 void DestructController::Disactive() {

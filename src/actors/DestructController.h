@@ -2,6 +2,7 @@
 #include "actors/IPunchable.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ class MeshRenderer;
 // only hides: its colliders and flags stay for the rest of the level.
 class DestructController : public engine::Behaviour, public IPunchable {
  public:
+  // Raised whenever a prop bursts, by the guard or by flying pieces.
+  static engine::CallbackList<> OnBurst;
+
   engine::TemplateRef FracturedPref;
   engine::Ref<engine::MeshRenderer> mesh;
   bool isUsedByPlayer = false;

@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+CallbackList<> GuardCollisionController::OnPunchGiven;
+
 void GuardCollisionController::OnTriggerEnter(Collider& other) {
   GameObject& touched = other.gameObject();
   if (!touched.CompareTag("Fan")) return;
@@ -17,4 +19,5 @@ void GuardCollisionController::OnTriggerEnter(Collider& other) {
   punchable->SetIsUsedByPlayer(true);
   punchable->OnPunch(&transform());
   Haptics::PlayMedium();
+  OnPunchGiven.Raise();
 }

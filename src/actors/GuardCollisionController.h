@@ -1,9 +1,13 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 // The punch: sits on the guard's hitting collider; whatever punchable fan or
 // prop that collider touches is knocked away from it at once.
 class GuardCollisionController : public engine::Behaviour {
  public:
+  // Raised after every punch the guard lands (the game's sounds listen).
+  static engine::CallbackList<> OnPunchGiven;
+
   void OnTriggerEnter(engine::Collider& other) override;
 };

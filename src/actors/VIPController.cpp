@@ -16,6 +16,8 @@
 
 using namespace engine;
 
+CallbackList<> VIPController::OnHit;
+
 void VIPController::Start() {
   if (Canvas* c = canvas.Get()) c->worldCamera = Camera::main();
   speed = GameC::Instance->AllGameData->VipSpeed;
@@ -66,6 +68,7 @@ void VIPController::OnTriggerEnter(Collider& other) {
 
 void VIPController::OnDammaged() {
   hp -= 1;
+  OnHit.Raise();
   if (hp <= 0) {
     Defeat();
     return;

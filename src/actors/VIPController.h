@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,9 @@
 // at zero, and ends the play phase when it walks into the finish.
 class VIPController : public engine::Behaviour {
  public:
+  // Raised for every health point the VIP loses.
+  static engine::CallbackList<> OnHit;
+
   float speed = 0;
   float spd = 0;
   engine::Ref<engine::Transform> Guard;

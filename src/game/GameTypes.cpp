@@ -6,6 +6,8 @@
 #include "engine/ui/UiActions.h"
 #include "game/AllGameData.h"
 #include "game/GameC.h"
+#include "game/GamePause.h"
+#include "game/GameSounds.h"
 #include "game/LevelController.h"
 #include "game/UpdateBehaviour.h"
 #include "input/InputSystem.h"
@@ -48,6 +50,10 @@ void RegisterGameTypes(TypeRegistry& reg) {
 
   reg.Component<GameC>("GameC").Field("AllGameData", &GameC::AllGameData).Field("Stick", &GameC::Stick);
   reg.Component<UpdateBehaviour>("UpdateBehaviour");
+  reg.Component<GamePause>("GamePause");
+  reg.Component<GameSounds>("GameSounds")
+      .Field("effectsVolume", &GameSounds::effectsVolume)
+      .Field("musicVolume", &GameSounds::musicVolume);
   reg.Component<SaveLoadSystem>("SaveLoadSystem").Field("saveDelay", &SaveLoadSystem::saveDelay);
   reg.Component<LevelController>("LevelController")
       .Field("Finish", &LevelController::Finish)

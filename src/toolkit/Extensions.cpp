@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugDraw.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/TextureLibrary.h"
@@ -127,24 +128,6 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& cp) {
   return length;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Extensions::UppercaseWords(std::string_view value) {
@@ -160,7 +143,7 @@ std::string Extensions::UppercaseWords(std::string_view value) {
     } else {
       auto wide = static_cast<wint_t>(cp);
       if (wordStart && std::iswlower(wide)) cp = static_cast<char32_t>(std::towupper(wide));
-      AppendUtf8(out, cp);
+      engine::AppendCodepoint(out, static_cast<uint32_t>(cp));
     }
     previous = cp;
     at += length;

@@ -1,1 +1,1 @@
-crowdguard_test_suite(device device LIBS crowdguard_engine_device)
+crowdguard_test_suite(device device LIBS crowdguard_engine_device crowdguard_engine_audio)

@@ -91,6 +91,7 @@ TEST_F(GameScenario, AForcedWinShowsTheTotalAndNextLevelSavesTheNumber) {
   EXPECT_FALSE(MenuUI::Instance->loseUI->gameObject().activeSelf());
   Step(13);
   EXPECT_FLOAT_EQ(win.GetComponent<CanvasGroup>()->alpha, 1);
+  Step(60);  // the level end saved the passed tutorial: its save window closes first
   win.button->Press();
   EXPECT_EQ(SLS::Data().Game.Level.Value(), 1);
   EXPECT_EQ(PlayerPrefs::GetString("Data").find(R"("Level":{"Value":1})") != std::string::npos, true)
