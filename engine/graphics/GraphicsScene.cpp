@@ -23,8 +23,8 @@ void GraphicsScene::RemoveFrom(std::vector<T*>& list, T* item) {
 }
 
 GraphicsScene::GraphicsScene(World& world) : world_(world) {
-  particleHook_ = world.AddHook(FramePhase::Animators, [this] { StepParticles(); });
-  lineHook_ = world.AddHook(FramePhase::Input, [this] { RetireDebugLines(); });
+  particleHook_ = world.AddHook(FrameHook::Particles, [this] { StepParticles(); });
+  lineHook_ = world.AddHook(FrameHook::DebugLineExpiry, [this] { RetireDebugLines(); });
 }
 
 GraphicsScene::~GraphicsScene() {

@@ -37,7 +37,7 @@ Renderer::Renderer(World& world, Window& window)
       canvases_(std::make_unique<CanvasRenderer>()),
       logWindow_(std::make_unique<LogWindowRenderer>()) {
   world.Service<LogWindow>();  // so that F1 works from the first frame
-  hook_ = world.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+  hook_ = world.AddHook(FrameHook::Render, [this] { RenderFrame(); });
 }
 
 Renderer::~Renderer() {

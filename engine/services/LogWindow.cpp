@@ -7,7 +7,7 @@
 namespace engine {
 
 LogWindow::LogWindow(World& world) : world_(world) {
-  inputHook_ = world_.AddHook(FramePhase::Input, [this] {
+  inputHook_ = world_.AddHook(FrameHook::LogWindowToggle, [this] {
     if (Input::GetKeyDown(Key::F1)) {
       visible = !visible;
       ++revision_;

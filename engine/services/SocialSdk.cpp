@@ -6,7 +6,7 @@
 namespace engine {
 
 SocialSdk::SocialSdk(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::SceneOps, [this] {
+  hook_ = world_.AddHook(FrameHook::SocialSdkInit, [this] {
     if (initPending_) CompleteInit();
   });
 }

@@ -55,7 +55,7 @@ bool Execute(GameObject* object, const char* what, Call call) {
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Input, [this] { Process(); });
+  hook_ = world_.AddHook(FrameHook::PointerRouting, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() { world_.RemoveHook(hook_); }
