@@ -46,6 +46,24 @@ TEST(ExtensionsTextTest, UppercaseWordsRaisesOnlyTheFirstLetterAndLettersAfterAS
   for (auto [in, out] : cases) EXPECT_EQ(Extensions::UppercaseWords(in), out) << in;
 }
 
+// The game runs in the "C" locale: letters beyond ASCII must be raised all the same.
+TEST(ExtensionsTextTest, UppercaseWordsRaisesCyrillicGreekAndAccentedLatinWithoutTheLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"привет большой мир", "Привет Большой Мир"},
+      {"ёжик и щука", "Ёжик И Щука"},
+      {"élan à ñandú über", "Élan À Ñandú Über"},
+      {"łódź ćma ŷ", "Łódź Ćma Ŷ"},
+      {"ωμέγα άλφα", "Ωμέγα Άλφα"},
+      {"їжак-ґава", "Їжак-ґава"},
+      {"straße ßtart", "Straße ßtart"},
+      {"\xff\xfe"
+       "bad é",
+       "\xff\xfe"
+       "bad É"},  // broken bytes pass through; the next word still rises
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(Extensions::UppercaseWords(in), out) << in;
+}
+
 TEST(ExtensionsTextTest, DeclOfNumPicksTheSlavicPluralForm) {
   const std::map<int, const char*> forms = {
       {0, "5"},  {1, "1"},  {2, "2"},  {3, "2"},  {4, "2"},  {5, "5"},   {11, "5"},  {12, "5"},   {14, "5"},
