@@ -11,7 +11,7 @@ using namespace engine;
 
 Scene* StartGame(World& world, const std::filesystem::path& contentRoot) {
   static bool registered = [] {
-    RegisterAllTypes(TypeRegistry::Default());
+    RegisterAllTypes(TypeRegistry::Current());
     return true;
   }();
   (void)registered;

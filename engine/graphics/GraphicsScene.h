@@ -28,8 +28,7 @@ class GraphicsScene : public WorldService {
  public:
   explicit GraphicsScene(World& world);
   ~GraphicsScene() override;
-  static GraphicsScene& Of(World& world) { return world.Service<GraphicsScene>(); }
-  static GraphicsScene& Current() { return Of(World::Current()); }
+  static GraphicsScene& Current() { return World::Current().Service<GraphicsScene>(); }
 
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Light*>& lights() const { return lights_; }

@@ -13,7 +13,7 @@ SocialSdk::SocialSdk(World& world) : world_(world) {
 
 SocialSdk::~SocialSdk() { world_.RemoveHook(hook_); }
 
-SocialSdk& SocialSdk::Get() { return World::Current().Service<SocialSdk>(); }
+SocialSdk& SocialSdk::Current() { return World::Current().Service<SocialSdk>(); }
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
   world_.Service<AnalyticsJournal>().Record(kSdkName, "init", nlohmann::ordered_json::object(), "", kLogCategory);

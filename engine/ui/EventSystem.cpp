@@ -60,12 +60,12 @@ EventSystem::EventSystem(World& world) : world_(world) {
 
 EventSystem::~EventSystem() { world_.RemoveHook(hook_); }
 
-EventSystem& EventSystem::current() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() { return World::Current().Service<EventSystem>(); }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {
   const Pointer* pointer = Input::GetPointer(pointerId);
   if (!pointer) return false;
-  EventSystem& system = current();
+  EventSystem& system = Current();
   system.stale_ = true;  // called from game code: objects may have changed since the input phase
   return system.Raycast(pointer->position) != nullptr;
 }

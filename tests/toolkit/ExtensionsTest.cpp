@@ -358,7 +358,7 @@ TEST_F(ExtensionsImageTest, MyResizeCropsTheCentreToTheAspectAndScalesNearest) {
 class ExtensionsDrawLineTest : public ToolkitTest {
  protected:
   ~ExtensionsDrawLineTest() override { Camera::SetCurrent(nullptr); }
-  const std::vector<DebugLine>& Lines() { return GraphicsScene::Of(world()).debugLines(); }
+  const std::vector<DebugLine>& Lines() { return world().Service<GraphicsScene>().debugLines(); }
   Camera* MakeCamera() {
     GameObject* object = GameObject::Create("camera");
     object->transform().setPosition({0, 0, -10});
