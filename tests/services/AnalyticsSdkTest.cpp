@@ -62,8 +62,9 @@ TEST_F(AnalyticsSdkTest, RecordsEachCallAsOneJsonLineAndMirrorsItToTheLogWindow)
   };
   std::vector<std::string> lines = FileLines(JournalFile());
   ASSERT_EQ(lines.size(), std::size(expected));
-  EXPECT_EQ(std::vector<std::string>(AnalyticsJournal::Current().Lines().begin(), AnalyticsJournal::Current().Lines().end()),
-            lines);
+  EXPECT_EQ(
+      std::vector<std::string>(AnalyticsJournal::Current().Lines().begin(), AnalyticsJournal::Current().Lines().end()),
+      lines);
   const auto& entries = LogWindow::Current().Entries();
   ASSERT_EQ(entries.size(), std::size(expected));
   auto field = [](const json& j, const char* key) -> std::optional<std::string> {
