@@ -4,7 +4,6 @@
 #include "engine/assets/ContentLibrary.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/TextureLibrary.h"
 #include "engine/scene/SceneSystem.h"
 
 using namespace engine;
@@ -17,7 +16,6 @@ Scene* StartGame(World& world, const std::filesystem::path& contentRoot) {
   (void)registered;
   ContentLibrary& library = world.Service<ContentLibrary>();
   library.SetRoot(contentRoot);
-  TextureLibrary::SetContentRoot(contentRoot);
   SceneSystem& scenes = world.Service<SceneSystem>();
   if (!scenes.ReloadBuildList() || scenes.sceneCountInBuildSettings() == 0) {
     Log::Error("the build list of " + contentRoot.string() + " is empty or broken");

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ToolkitTest.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsScene.h"
-#include "engine/graphics/TextureLibrary.h"
 #include "toolkit/Extensions.h"
 
 using namespace engine;
@@ -272,8 +272,6 @@ TEST_F(ExtensionsSceneTest, EmptyReceiversAreNullReferenceErrors) {
 
 class ExtensionsImageTest : public ToolkitTest {
  protected:
-  ~ExtensionsImageTest() override { TextureLibrary::SetContentRoot(previousRoot); }
-  std::filesystem::path previousRoot = TextureLibrary::ContentRoot();
   TempDir content;
 
   // Column x and row y show in red and green, so every pixel tells where it came from.
@@ -290,7 +288,7 @@ class ExtensionsImageTest : public ToolkitTest {
 
 TEST_F(ExtensionsImageTest, CreateReadableTextureCopiesTheSpritesRectangle) {
   ASSERT_TRUE(Gradient(64, 32)->SavePng(content.path() / "atlas.png"));
-  TextureLibrary::SetContentRoot(content.path());
+  world().Service<ContentLibrary>().SetRoot(content.path());
 
   Sprite part{"part", "atlas.png", Vector4(10, 4, 20, 8)};
   auto image = Extensions::CreateReadableTexture(part);
