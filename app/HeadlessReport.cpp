@@ -32,7 +32,7 @@ class GameEventPrinter : public Behaviour {
   }
   void Update() override {
     // Mirror the log window's new lines (the analytics reports).
-    const LogWindow& window = LogWindow::Get();
+    const LogWindow& window = LogWindow::Current();
     const auto& entries = window.Entries();
     uint64_t written = window.DroppedCount() + entries.size();
     size_t fresh = static_cast<size_t>(std::min<uint64_t>(written - printed_, entries.size()));

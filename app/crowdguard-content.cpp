@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
-  engine::TypeRegistry& registry = engine::TypeRegistry::Default();
+  engine::TypeRegistry& registry = engine::TypeRegistry::Current();
   RegisterAllTypes(registry);
   engine::ContentValidator validator(registry);
   RegisterAllContentRules(validator);

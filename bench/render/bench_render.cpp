@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   Camera* camera = Camera::main();
   for (int i = 0; i < frames; ++i) {
     auto start = WallClock::now();
-    renderer.scene().BuildDrawLists(*camera, GraphicsScene::Of(world), window->drawableWidth(),
+    renderer.scene().BuildDrawLists(*camera, world.Service<GraphicsScene>(), window->drawableWidth(),
                                     window->drawableHeight());
     buildOnly.Add(std::chrono::duration<double>(WallClock::now() - start).count());
   }

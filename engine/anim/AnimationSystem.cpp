@@ -8,7 +8,7 @@
 namespace engine {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Animators, [this] { Update(); });
+  hook_ = world_.AddHook(FrameHook::Animators, [this] { Update(); });
 }
 
 AnimationSystem::~AnimationSystem() { world_.RemoveHook(hook_); }

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-ContentLibrary::ContentLibrary(World&) : root_(DefaultRoot()), registry_(&TypeRegistry::Default()) {}
+ContentLibrary::ContentLibrary(World&) : root_(DefaultRoot()), registry_(&TypeRegistry::Current()) {}
 
 ContentLibrary::~ContentLibrary() = default;
 

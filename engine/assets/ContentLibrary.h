@@ -51,7 +51,7 @@ class ContentLibrary : public WorldService {
   explicit ContentLibrary(World& world);
   ~ContentLibrary() override;
 
-  static ContentLibrary& Get() { return World::Current().Service<ContentLibrary>(); }
+  static ContentLibrary& Current() { return World::Current().Service<ContentLibrary>(); }
   // $CROWDGUARD_CONTENT_DIR, else $CROWDGUARD_SOURCE_DIR/content, else ./content.
   static std::filesystem::path DefaultRoot();
 

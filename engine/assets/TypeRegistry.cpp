@@ -24,7 +24,7 @@ const int64_t* EnumInfo::ValueOf(std::string_view valueName) const {
   return nullptr;
 }
 
-TypeRegistry& TypeRegistry::Default() {
+TypeRegistry& TypeRegistry::Current() {
   static TypeRegistry registry;
   return registry;
 }

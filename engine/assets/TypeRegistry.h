@@ -79,7 +79,7 @@ class TypeRegistry {
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
   // The registry the engine's loaders use unless given another.
-  static TypeRegistry& Default();
+  static TypeRegistry& Current();
 
   template <class T>
   TypeBuilder<T> Component(std::string name) {

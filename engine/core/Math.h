@@ -1,7 +1,7 @@
 #pragma once
 // The engine's math types: GLM, with the game's axes (+z forward, +x right, +y up)
-// and rotations in degrees where the game speaks of angles.
-#define GLM_FORCE_XYZW_ONLY
+// and rotations in degrees where the game speaks of angles. GLM_FORCE_XYZW_ONLY comes
+// from the build (a compile definition of the core module), so GLM is set up one way everywhere.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>

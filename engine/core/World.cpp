@@ -105,36 +105,58 @@ void World::UnloadScene(Scene& scene) {
   }
 }
 
-int World::AddHook(FramePhase phase, std::function<void()> hook) {
+int World::AddHook(FrameHook hook, std::function<void()> call) {
   int id = nextHookId_++;
-  hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(hook)}));
+  addedHooks_.push_back({id, hook, std::move(call)});
   return id;
 }
 
 void World::RemoveHook(int id) {
   // Marked, not erased: a pass over the phase may be running.
   for (auto& list : hooks_)
-    for (auto& h : list)
-      if (h->id == id) h->id = 0;
+    for (Hook& h : list)
+      if (h.id == id) h.id = 0;
+  std::erase_if(addedHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+std::vector<FrameHook> World::HookOrder() const {
+  std::vector<Hook> all;
+  for (const auto& list : hooks_)
+    for (const Hook& h : list)
+      if (h.id != 0) all.push_back({h.id, h.kind, {}});
+  for (const Hook& h : addedHooks_) all.push_back({h.id, h.kind, {}});
+  std::stable_sort(all.begin(), all.end(), [](const Hook& a, const Hook& b) { return a.kind < b.kind; });
+  std::vector<FrameHook> order;
+  for (const Hook& h : all) order.push_back(h.kind);
+  return order;
 }
 
 void World::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
-  size_t n = list.size();  // hooks added during the pass run from the next one
+  if (!addedHooks_.empty()) {
+    // New hooks join between passes, after the hooks of their kind that are there already.
+    for (Hook& added : addedHooks_) {
+      if (FrameHookPhase(added.kind) != phase) continue;
+      auto at = std::upper_bound(list.begin(), list.end(), added.kind,
+                                 [](FrameHook kind, const Hook& h) { return kind < h.kind; });
+      list.insert(at, std::move(added));
+      added.id = -1;
+    }
+    std::erase_if(addedHooks_, [](const Hook& h) { return h.id == -1; });
+  }
   bool removed = false;
-  for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<Hook> hook = list[i];  // stays alive if the list grows under it
-    if (hook->id == 0) {
+  for (Hook& hook : list) {  // the list stays as it is during the pass: additions wait above
+    if (hook.id == 0) {
       removed = true;
       continue;
     }
     try {
-      hook->call();
+      hook.call();
     } catch (...) {
       LogCallError(nullptr, "an engine service", std::current_exception());
     }
   }
-  if (removed) std::erase_if(list, [](const std::shared_ptr<Hook>& h) { return h->id == 0; });
+  if (removed) std::erase_if(list, [](const Hook& h) { return h.id == 0; });
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {

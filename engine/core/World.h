@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/FrameHook.h"
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -18,18 +19,6 @@ class Component;
 class GameObject;
 class Object;
 class Prefs;
-
-// Points in the frame where engine services hook in (see the frame order in World::Tick).
-enum class FramePhase {
-  Input,      // after the frame's input state is built: UI pointer routing
-  FixedStep,  // once per fixed step, after every FixedUpdate: physics step, triggers
-  Tweens,
-  Animators,
-  Camera,    // after LateUpdate
-  SceneOps,  // finished scene operations complete
-  Render,    // last, after deferred destruction
-  Count
-};
 
 // An engine service living as long as the world (physics, tweens, scenes, ...).
 class WorldService {
@@ -110,8 +99,12 @@ class World {
       if (s.type == typeid(T)) return static_cast<T*>(s.service.get());
     return nullptr;
   }
-  int AddHook(FramePhase phase, std::function<void()> hook);
+  // A service's work at its fixed place in the frame (see FrameHook). Hooks of the same
+  // kind run in the order added; a hook added while its phase runs runs from the next pass.
+  int AddHook(FrameHook hook, std::function<void()> call);
   void RemoveHook(int id);
+  // The live hooks, in the order the frame runs them.
+  std::vector<FrameHook> HookOrder() const;
 
   // Objects, in creation order; an entry is null when its object died this frame.
   const std::vector<GameObject*>& Objects() const { return objectOrder_; }
@@ -155,6 +148,7 @@ class World {
   };
   struct Hook {
     int id;
+    FrameHook kind;
     std::function<void()> call;
   };
   struct TimedDestroy {
@@ -181,7 +175,8 @@ class World {
   bool needsCompaction_ = false;
 
   std::vector<ServiceSlot> services_;
-  std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
+  std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind
+  std::vector<Hook> addedHooks_;                                  // take their places when their phase next runs
   int nextHookId_ = 1;
 
   friend class Input;

@@ -6,33 +6,37 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
+#include "engine/graphics/GraphicsScene.h"
 
 namespace engine {
 namespace {
-// Cameras of the current world, in the order they were enabled.
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+// The graphics scene of the current world; null between worlds.
+GraphicsScene* CurrentScene() {
+  World* world = World::CurrentOrNull();
+  return world ? &world->Service<GraphicsScene>() : nullptr;
 }
-Camera* rendering = nullptr;
 }  // namespace
 
-Camera* Camera::current() { return rendering; }
-void Camera::SetCurrent(Camera* camera) { rendering = camera; }
-
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() {
-  std::erase(Enabled(), this);
-  if (rendering == this) rendering = nullptr;
+Camera* Camera::current() {
+  GraphicsScene* scene = CurrentScene();
+  return scene ? scene->renderingCamera() : nullptr;
 }
+void Camera::SetCurrent(Camera* camera) { GraphicsScene::Current().SetRenderingCamera(camera); }
+
+void Camera::OnEnable() { GraphicsScene::Current().Add(this); }
+void Camera::OnDisable() { GraphicsScene::Current().Remove(this); }
 
 Camera* Camera::main() {
-  for (Camera* c : Enabled())
+  for (Camera* c : allCameras())
     if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+  static const std::vector<Camera*> none;
+  GraphicsScene* scene = CurrentScene();
+  return scene ? scene->cameras() : none;
+}
 
 int Camera::pixelWidth() const {
   if (targetTexture) return targetTexture->width();

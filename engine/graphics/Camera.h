@@ -36,7 +36,8 @@ class Camera : public Behaviour {
   // Draw into this target instead of the screen (its size wins over targetWidth/Height).
   std::shared_ptr<RenderTexture> targetTexture;
 
-  // The first enabled camera on an active object tagged "MainCamera"; null when none.
+  // The cameras of the current world (kept by its GraphicsScene), in the order they were enabled.
+  // main(): the first enabled camera on an active object tagged "MainCamera"; null when none.
   static Camera* main();
   static const std::vector<Camera*>& allCameras();
   // The camera being drawn right now (set by the renderer while it draws); null otherwise.

@@ -6,7 +6,7 @@ namespace engine {
 
 void DebugDraw::Line(const Vector3& from, const Vector3& to, const Color& color, float duration, bool depthTest) {
   World& world = World::Current();
-  GraphicsScene::Of(world).AddDebugLine(
+  world.Service<GraphicsScene>().AddDebugLine(
       {from, to, color, world.clock().time + std::max(0.0f, duration), world.clock().frameCount, depthTest});
 }
 

@@ -1,5 +1,8 @@
 #include "engine/graphics/GraphicsScene.h"
 
+#include <algorithm>
+
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -23,8 +26,8 @@ void GraphicsScene::RemoveFrom(std::vector<T*>& list, T* item) {
 }
 
 GraphicsScene::GraphicsScene(World& world) : world_(world) {
-  particleHook_ = world.AddHook(FramePhase::Animators, [this] { StepParticles(); });
-  lineHook_ = world.AddHook(FramePhase::Input, [this] { RetireDebugLines(); });
+  particleHook_ = world.AddHook(FrameHook::Particles, [this] { StepParticles(); });
+  lineHook_ = world.AddHook(FrameHook::DebugLineExpiry, [this] { RetireDebugLines(); });
 }
 
 GraphicsScene::~GraphicsScene() {
@@ -36,6 +39,15 @@ void GraphicsScene::Add(MeshRenderer* r) { AddTo(renderers_, r); }
 void GraphicsScene::Remove(MeshRenderer* r) { RemoveFrom(renderers_, r); }
 void GraphicsScene::Add(ParticleSystem* p) { AddTo(particles_, p); }
 void GraphicsScene::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
+
+// Cameras keep their enabling order: Camera::main is the first tagged one enabled.
+void GraphicsScene::Add(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void GraphicsScene::Remove(Camera* c) {
+  std::erase(cameras_, c);
+  if (renderingCamera_ == c) renderingCamera_ = nullptr;
+}
 
 // Lights keep their enabling order: the first one enabled is the one in use.
 void GraphicsScene::Add(Light* l) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -21,16 +22,21 @@ struct DebugLine {
   bool shown = false;  // drawn at least once
 };
 
-// What a world has to draw: its enabled renderers, lights and particle systems
-// (they enter and leave as they are enabled and disabled), and its debug lines.
+// What a world has to draw: its enabled cameras, renderers, lights and particle
+// systems (they enter and leave as they are enabled and disabled), the camera
+// being drawn, and its debug lines.
 // Also runs the particle simulation once per frame and retires old debug lines.
 class GraphicsScene : public WorldService {
  public:
   explicit GraphicsScene(World& world);
   ~GraphicsScene() override;
-  static GraphicsScene& Of(World& world) { return world.Service<GraphicsScene>(); }
-  static GraphicsScene& Current() { return Of(World::Current()); }
+  static GraphicsScene& Current() { return World::Current().Service<GraphicsScene>(); }
 
+  // Cameras in the order they were enabled.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  // The camera being drawn right now (set by the renderer while it draws); null otherwise.
+  Camera* renderingCamera() const { return renderingCamera_; }
+  void SetRenderingCamera(Camera* camera) { renderingCamera_ = camera; }
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
@@ -44,6 +50,8 @@ class GraphicsScene : public WorldService {
   // Seeds of particle systems: fixed per world so that runs repeat.
   uint64_t NextParticleSeed() { return ++particleSeed_ * 0x9E3779B97F4A7C15ull; }
 
+  void Add(Camera* c);
+  void Remove(Camera* c);
   void Add(MeshRenderer* r);
   void Remove(MeshRenderer* r);
   void Add(Light* l);
@@ -60,6 +68,8 @@ class GraphicsScene : public WorldService {
   void RetireDebugLines();
 
   World& world_;
+  std::vector<Camera*> cameras_;
+  Camera* renderingCamera_ = nullptr;
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;

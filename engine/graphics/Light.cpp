@@ -10,7 +10,7 @@ Vector3 Light::direction() const { return transform().forward(); }
 Light* Light::main() {
   World* world = World::CurrentOrNull();
   if (!world) return nullptr;
-  const auto& lights = GraphicsScene::Of(*world).lights();
+  const auto& lights = world->Service<GraphicsScene>().lights();
   return lights.empty() ? nullptr : lights.front();
 }
 

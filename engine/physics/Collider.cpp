@@ -4,23 +4,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/physics/internal/SimulationLink.h"
 
 namespace engine {
 
-Collider::~Collider() {
-  if (record_) world_->simulation().RemoveCollider(record_);
-}
-
+Collider::~Collider() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveCollider); }
 void Collider::OnEnable() {
-  world_ = &PhysicsWorld::Current();
-  record_ = world_->simulation().AddCollider(*this);
+  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddCollider);
 }
-
 void Collider::OnDisable() {
-  if (!record_) return;
-  auto* record = record_;
-  record_ = nullptr;
-  world_->simulation().RemoveCollider(record);
+  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveCollider);
 }
 
 void Collider::OnTransformParentChanged() {

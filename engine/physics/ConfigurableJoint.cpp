@@ -3,23 +3,18 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/physics/internal/SimulationLink.h"
 
 namespace engine {
 
 ConfigurableJoint::~ConfigurableJoint() {
-  if (record_) world_->simulation().RemoveJoint(record_);
+  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveJoint);
 }
-
 void ConfigurableJoint::OnEnable() {
-  world_ = &PhysicsWorld::Current();
-  record_ = world_->simulation().AddJoint(*this);
+  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddJoint);
 }
-
 void ConfigurableJoint::OnDisable() {
-  if (!record_) return;
-  auto* record = record_;
-  record_ = nullptr;
-  world_->simulation().RemoveJoint(record);
+  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveJoint);
 }
 
 void ConfigurableJoint::setConnectedBody(const Ref<Rigidbody>& body) {

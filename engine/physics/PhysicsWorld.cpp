@@ -7,7 +7,7 @@ namespace engine {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world), simulation_(std::make_unique<physics_detail::Simulation>(world)) {
-  hook_ = world_.AddHook(FramePhase::FixedStep, [this] { Simulate(world_.clock().fixedDeltaTime); });
+  hook_ = world_.AddHook(FrameHook::PhysicsStep, [this] { Simulate(world_.clock().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() { world_.RemoveHook(hook_); }

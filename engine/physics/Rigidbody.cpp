@@ -4,26 +4,19 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/physics/internal/SimulationLink.h"
 
 namespace engine {
 
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
-Rigidbody::~Rigidbody() {
-  if (record_) world_->simulation().RemoveBody(record_);
-}
-
+Rigidbody::~Rigidbody() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveBody); }
 void Rigidbody::OnEnable() {
-  world_ = &PhysicsWorld::Current();
-  record_ = world_->simulation().AddBody(*this);
+  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddBody);
 }
-
 void Rigidbody::OnDisable() {
-  if (!record_) return;
-  auto* record = record_;
-  record_ = nullptr;
-  world_->simulation().RemoveBody(record);
+  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveBody);
 }
 
 void Rigidbody::OnTransformParentChanged() {

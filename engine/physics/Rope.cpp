@@ -3,24 +3,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/physics/internal/SimulationLink.h"
 
 namespace engine {
 
-Rope::~Rope() {
-  if (record_) world_->simulation().RemoveRope(record_);
-}
-
-void Rope::OnEnable() {
-  world_ = &PhysicsWorld::Current();
-  record_ = world_->simulation().AddRope(*this);
-}
-
-void Rope::OnDisable() {
-  if (!record_) return;
-  auto* record = record_;
-  record_ = nullptr;
-  world_->simulation().RemoveRope(record);
-}
+Rope::~Rope() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveRope); }
+void Rope::OnEnable() { physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddRope); }
+void Rope::OnDisable() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveRope); }
 
 bool Rope::IsSimulated() const {
   if (record_ && !record_->inWorld) world_->SyncTransforms();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Mesh.h"
+#include "engine/render/ColorBytes.h"
 
 namespace engine {
 namespace {
@@ -14,10 +15,8 @@ struct Vertex {
   float position[3];
   float normal[3];
   float uv[2];
-  uint8_t color[4];
+  ColorBytes color;
 };
-
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void Free(GpuMesh& m) {
   if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -48,7 +47,7 @@ const GpuMesh& GpuMeshCache::Get(const Mesh& mesh, uint64_t frame) {
     Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
     Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0);
     Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
-    v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+    v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}, ColorBytes::Of(c)};
   }
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);

@@ -28,8 +28,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 LineRenderer::LineRenderer(bool gles) : stream_(false) {
@@ -48,9 +46,9 @@ void LineRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   overlay_.clear();
   for (const DebugLine& l : scene.debugLines()) {
     auto& out = l.depthTest ? tested_ : overlay_;
-    uint8_t c[4] = {Byte(l.color.r), Byte(l.color.g), Byte(l.color.b), Byte(l.color.a)};
-    out.push_back({{l.from.x, l.from.y, l.from.z}, {c[0], c[1], c[2], c[3]}});
-    out.push_back({{l.to.x, l.to.y, l.to.z}, {c[0], c[1], c[2], c[3]}});
+    ColorBytes c = ColorBytes::Of(l.color);
+    out.push_back({{l.from.x, l.from.y, l.from.z}, c});
+    out.push_back({{l.to.x, l.to.y, l.to.z}, c});
   }
   Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   program_.Use();

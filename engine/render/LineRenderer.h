@@ -3,6 +3,7 @@
 #include <vector>
 #include "engine/render/GlVertexStream.h"
 
+#include "engine/render/ColorBytes.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class LineRenderer {
  private:
   struct Vertex {
     float position[3];
-    uint8_t color[4];
+    ColorBytes color;
   };
   void Flush(std::vector<Vertex>& vertices);
   GlProgram program_;

@@ -40,8 +40,6 @@ void main() {
 }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 ParticleRenderer::ParticleRenderer(bool gles) : stream_(true) {
@@ -66,12 +64,11 @@ void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene, int, i
     for (const Particle& p : system->particles()) {
       Color c = system->ColorAt(p);
       float h = system->SizeAt(p) * 0.5f;
-      uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+      ColorBytes rgba = ColorBytes::Of(c);
       const Vector2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
       for (const Vector2& k : corners) {
         Vector3 pos = p.position + (right * k.x + up * k.y) * h;
-        out.push_back(
-            {{pos.x, pos.y, pos.z}, {k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f}, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+        out.push_back({{pos.x, pos.y, pos.z}, {k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f}, rgba});
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <vector>
 #include "engine/render/GlVertexStream.h"
 
+#include "engine/render/ColorBytes.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class ParticleRenderer {
   struct Vertex {
     float position[3];
     float uv[2];
-    uint8_t color[4];
+    ColorBytes color;
   };
   void Flush(std::vector<Vertex>& vertices);
   GlProgram program_;

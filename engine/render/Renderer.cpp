@@ -37,7 +37,7 @@ Renderer::Renderer(World& world, Window& window)
       canvases_(std::make_unique<CanvasRenderer>()),
       logWindow_(std::make_unique<LogWindowRenderer>()) {
   world.Service<LogWindow>();  // so that F1 works from the first frame
-  hook_ = world.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+  hook_ = world.AddHook(FrameHook::Render, [this] { RenderFrame(); });
 }
 
 Renderer::~Renderer() {
@@ -61,7 +61,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(bits);
   }
-  GraphicsScene& scene = GraphicsScene::Of(world_);
+  GraphicsScene& scene = world_.Service<GraphicsScene>();
   scene_->Render(camera, scene, world_.Service<RenderSettings>(), width, height, frame_, stats_);
   particles_->Render(camera, scene, width, height);
   lines_->Render(camera, scene);
@@ -121,7 +121,7 @@ void Renderer::RenderFrame() {
     cleared = true;
     RenderCamera(*c, width, height);
   }
-  GraphicsScene::Of(world_).MarkDebugLinesShown();
+  world_.Service<GraphicsScene>().MarkDebugLinesShown();
   if (!cleared) {
     // No camera: a dark screen, as a player would expect, with the interface still drawn.
     glClearColor(0.08f, 0.08f, 0.1f, 1);

@@ -43,8 +43,6 @@ void main() {
 }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 SpriteBatch::SpriteBatch(bool gles) : stream_(true) {
@@ -83,10 +81,9 @@ void SpriteBatch::Quad(const Vector2 corners[4], const Vector2 uvs[4], const Col
   if (color.a <= 0) return;
   if (texture != texture_ && !vertices_.empty()) Flush();
   texture_ = texture;
-  uint8_t c[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  ColorBytes c = ColorBytes::Of(color);
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back(
-        {{corners[i].x, corners[i].y}, {uvs[i].x, uvs[i].y}, {c[0], c[1], c[2], c[3]}, distanceField ? 1.0f : 0.0f});
+    vertices_.push_back({{corners[i].x, corners[i].y}, {uvs[i].x, uvs[i].y}, c, distanceField ? 1.0f : 0.0f});
   ++quads_;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/GlVertexStream.h"
 
 #include "engine/core/Math.h"
+#include "engine/render/ColorBytes.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class SpriteBatch {
   struct Vertex {
     float position[2];
     float uv[2];
-    uint8_t color[4];
+    ColorBytes color;
     float distanceField;
   };
   void Flush();

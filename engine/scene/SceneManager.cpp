@@ -4,26 +4,26 @@
 
 namespace engine {
 
-int SceneManager::sceneCountInBuildSettings() { return SceneSystem::Get().sceneCountInBuildSettings(); }
-int SceneManager::sceneCount() { return SceneSystem::Get().sceneCount(); }
-Scene* SceneManager::GetSceneAt(int index) { return SceneSystem::Get().GetSceneAt(index); }
+int SceneManager::sceneCountInBuildSettings() { return SceneSystem::Current().sceneCountInBuildSettings(); }
+int SceneManager::sceneCount() { return SceneSystem::Current().sceneCount(); }
+Scene* SceneManager::GetSceneAt(int index) { return SceneSystem::Current().GetSceneAt(index); }
 Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
-  return SceneSystem::Get().GetSceneByBuildIndex(buildIndex);
+  return SceneSystem::Current().GetSceneByBuildIndex(buildIndex);
 }
-Scene& SceneManager::GetActiveScene() { return SceneSystem::Get().GetActiveScene(); }
-bool SceneManager::SetActiveScene(Scene& scene) { return SceneSystem::Get().SetActiveScene(scene); }
+Scene& SceneManager::GetActiveScene() { return SceneSystem::Current().GetActiveScene(); }
+bool SceneManager::SetActiveScene(Scene& scene) { return SceneSystem::Current().SetActiveScene(scene); }
 
 std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-  return SceneSystem::Get().LoadSceneAsync(buildIndex, mode);
+  return SceneSystem::Current().LoadSceneAsync(buildIndex, mode);
 }
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const Scene& scene) {
-  return SceneSystem::Get().UnloadSceneAsync(scene);
+  return SceneSystem::Current().UnloadSceneAsync(scene);
 }
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
-  return SceneSystem::Get().UnloadSceneAsync(buildIndex);
+  return SceneSystem::Current().UnloadSceneAsync(buildIndex);
 }
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-  return SceneSystem::Get().LoadScene(buildIndex, mode);
+  return SceneSystem::Current().LoadScene(buildIndex, mode);
 }
 
 }  // namespace engine

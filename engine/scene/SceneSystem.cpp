@@ -9,7 +9,7 @@
 namespace engine {
 
 SceneSystem::SceneSystem(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::SceneOps, [this] { RunOperations(); });
+  hook_ = world_.AddHook(FrameHook::SceneOperations, [this] { RunOperations(); });
 }
 
 SceneSystem::~SceneSystem() { world_.RemoveHook(hook_); }

@@ -22,7 +22,7 @@ class SceneSystem : public WorldService {
   explicit SceneSystem(World& world);
   ~SceneSystem() override;
 
-  static SceneSystem& Get() { return World::Current().Service<SceneSystem>(); }
+  static SceneSystem& Current() { return World::Current().Service<SceneSystem>(); }
 
   // Read from the content root on first use; empty (with errors in the log) when broken.
   const BuildList& buildList();

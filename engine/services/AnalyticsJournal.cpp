@@ -22,7 +22,7 @@ AnalyticsJournal::~AnalyticsJournal() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-AnalyticsJournal& AnalyticsJournal::Get() { return World::Current().Service<AnalyticsJournal>(); }
+AnalyticsJournal& AnalyticsJournal::Current() { return World::Current().Service<AnalyticsJournal>(); }
 
 void AnalyticsJournal::Record(std::string_view sdk, std::string_view event, const nlohmann::ordered_json& fields,
                               std::string summary, std::string_view category) {

@@ -25,7 +25,7 @@ class AnalyticsJournal : public WorldService {
   AnalyticsJournal(const AnalyticsJournal&) = delete;
   AnalyticsJournal& operator=(const AnalyticsJournal&) = delete;
 
-  static AnalyticsJournal& Get();
+  static AnalyticsJournal& Current();
 
   // Appends one line. `fields` is an object (anything else is stored under "value");
   // `summary` is the log-window detail. Main thread only.

@@ -16,7 +16,7 @@ const char* ToString(ProgressionStatus status) {
   return "Undefined";
 }
 
-AnalyticsSdk& AnalyticsSdk::Get() { return World::Current().Service<AnalyticsSdk>(); }
+AnalyticsSdk& AnalyticsSdk::Current() { return World::Current().Service<AnalyticsSdk>(); }
 
 void AnalyticsSdk::Initialize() {
   if (initialized_) {

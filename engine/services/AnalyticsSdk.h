@@ -18,7 +18,7 @@ class AnalyticsSdk : public WorldService {
   static constexpr const char* kLogCategory = "AnalyticsSDK";
 
   explicit AnalyticsSdk(World& world) : world_(world) {}
-  static AnalyticsSdk& Get();
+  static AnalyticsSdk& Current();
 
   void Initialize();
   bool IsInitialized() const { return initialized_; }

@@ -7,7 +7,7 @@
 namespace engine {
 
 LogWindow::LogWindow(World& world) : world_(world) {
-  inputHook_ = world_.AddHook(FramePhase::Input, [this] {
+  inputHook_ = world_.AddHook(FrameHook::LogWindowToggle, [this] {
     if (Input::GetKeyDown(Key::F1)) {
       visible = !visible;
       ++revision_;
@@ -17,7 +17,7 @@ LogWindow::LogWindow(World& world) : world_(world) {
 
 LogWindow::~LogWindow() { world_.RemoveHook(inputHook_); }
 
-LogWindow& LogWindow::Get() { return World::Current().Service<LogWindow>(); }
+LogWindow& LogWindow::Current() { return World::Current().Service<LogWindow>(); }
 
 void LogWindow::Write(std::string title, std::string detail, std::string category, Color colour) {
   const Clock& clock = world_.clock();

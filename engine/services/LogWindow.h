@@ -22,7 +22,7 @@ struct LogWindowEntry {
 // The in-game log window's model: a bounded list of coloured entries and
 // whether the window is shown. F1 toggles it (checked once per frame, after
 // input). The renderer draws it from the public state below; main thread only.
-// The window exists from the first use of LogWindow::Get() in a world.
+// The window exists from the first use of LogWindow::Current() in a world.
 class LogWindow : public WorldService {
  public:
   static constexpr size_t kDefaultCapacity = 256;
@@ -38,7 +38,7 @@ class LogWindow : public WorldService {
   LogWindow& operator=(const LogWindow&) = delete;
 
   // The current world's window.
-  static LogWindow& Get();
+  static LogWindow& Current();
 
   // Whether the window is shown. F1 flips it; code may set it too.
   bool visible = false;

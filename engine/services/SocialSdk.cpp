@@ -6,14 +6,14 @@
 namespace engine {
 
 SocialSdk::SocialSdk(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::SceneOps, [this] {
+  hook_ = world_.AddHook(FrameHook::SocialSdkInit, [this] {
     if (initPending_) CompleteInit();
   });
 }
 
 SocialSdk::~SocialSdk() { world_.RemoveHook(hook_); }
 
-SocialSdk& SocialSdk::Get() { return World::Current().Service<SocialSdk>(); }
+SocialSdk& SocialSdk::Current() { return World::Current().Service<SocialSdk>(); }
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
   world_.Service<AnalyticsJournal>().Record(kSdkName, "init", nlohmann::ordered_json::object(), "", kLogCategory);

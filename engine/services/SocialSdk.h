@@ -20,7 +20,7 @@ class SocialSdk : public WorldService {
   SocialSdk(const SocialSdk&) = delete;
   SocialSdk& operator=(const SocialSdk&) = delete;
 
-  static SocialSdk& Get();
+  static SocialSdk& Current();
 
   void Init(std::function<void()> onInitComplete = {});
   bool IsInitialized() const { return initialized_; }

@@ -15,7 +15,7 @@ WebRequestService::WebRequestService(World& world) : world_(world) {
   // Before any worker exists: libcurl's global set-up is not to be raced.
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  hook_ = world_.AddHook(FramePhase::SceneOps, [this] { DeliverFinished(); });
+  hook_ = world_.AddHook(FrameHook::WebRequests, [this] { DeliverFinished(); });
 }
 
 WebRequestService::~WebRequestService() {

@@ -13,7 +13,7 @@ bool Aims(const TweenCore& core, const Object& target) {
 }  // namespace
 
 Tweener::Tweener(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Tweens, [this] { Update(); });
+  hook_ = world_.AddHook(FrameHook::Tweens, [this] { Update(); });
 }
 
 Tweener::~Tweener() { world_.RemoveHook(hook_); }

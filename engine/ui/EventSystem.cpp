@@ -55,17 +55,17 @@ bool Execute(GameObject* object, const char* what, Call call) {
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Input, [this] { Process(); });
+  hook_ = world_.AddHook(FrameHook::PointerRouting, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() { world_.RemoveHook(hook_); }
 
-EventSystem& EventSystem::current() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() { return World::Current().Service<EventSystem>(); }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {
   const Pointer* pointer = Input::GetPointer(pointerId);
   if (!pointer) return false;
-  EventSystem& system = current();
+  EventSystem& system = Current();
   system.stale_ = true;  // called from game code: objects may have changed since the input phase
   return system.Raycast(pointer->position) != nullptr;
 }

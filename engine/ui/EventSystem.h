@@ -39,7 +39,7 @@ class EventSystem : public WorldService {
   EventSystem& operator=(const EventSystem&) = delete;
 
   // The current world's event system (made on first use).
-  static EventSystem& current();
+  static EventSystem& Current();
   // Whether the pointer is over an element that takes pointer events.
   static bool IsPointerOverUI(int pointerId = 0);
 

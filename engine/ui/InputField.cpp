@@ -61,8 +61,8 @@ void InputField::OnUpdateSelected() {
       Backspace();
     } else if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Return) {
       DeactivateInputField();
-      if (EventSystem::current().currentSelectedGameObject() == &gameObject())
-        EventSystem::current().SetSelectedGameObject(nullptr);
+      if (EventSystem::Current().currentSelectedGameObject() == &gameObject())
+        EventSystem::Current().SetSelectedGameObject(nullptr);
     }
   }
 }

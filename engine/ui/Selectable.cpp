@@ -27,7 +27,7 @@ Graphic* Selectable::TargetGraphic() const {
 }
 
 void Selectable::Select() {
-  if (isActiveAndEnabled()) EventSystem::current().SetSelectedGameObject(&gameObject());
+  if (isActiveAndEnabled()) EventSystem::Current().SetSelectedGameObject(&gameObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 VirtualCameraSystem::VirtualCameraSystem(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Camera, [this] { Update(); });
+  hook_ = world_.AddHook(FrameHook::CameraBrain, [this] { Update(); });
 }
 
 VirtualCameraSystem::~VirtualCameraSystem() { world_.RemoveHook(hook_); }

@@ -1,5 +1,5 @@
 #pragma once
-#include "actors/IPunchable.h"
+#include "actors/PunchableFlags.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -11,20 +11,14 @@ class MeshRenderer;
 
 // A prop that bursts into its pre-broken copy when punched. The intact prop
 // only hides: its colliders and flags stay for the rest of the level.
-class DestructController : public engine::Behaviour, public IPunchable {
+class DestructController : public engine::Behaviour, public PunchableFlags {
  public:
   // Raised whenever a prop bursts, by the guard or by flying pieces.
   static engine::CallbackList<> OnBurst;
 
   engine::TemplateRef FracturedPref;
   engine::Ref<engine::MeshRenderer> mesh;
-  bool isUsedByPlayer = false;
-  bool isUsedByVIP = false;
 
-  bool IsUsedByPlayer() const override { return isUsedByPlayer; }
-  void SetIsUsedByPlayer(bool value) override { isUsedByPlayer = value; }
-  bool IsUsedByVIP() const override { return isUsedByVIP; }
-  void SetIsUsedByVIP(bool value) override { isUsedByVIP = value; }
   void OnPunch(engine::Transform* fromWho) override;
   void Disactive() override;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "actors/IPunchable.h"
+#include "actors/PunchableFlags.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -12,13 +12,11 @@ class Rigidbody;
 // A fan: a physics body that turns to the VIP and, once running, is pushed at
 // it every physics step. Its visible body is a child: animated, or after a
 // punch a ragdoll that flies off.
-class FanController : public engine::Behaviour, public IPunchable {
+class FanController : public engine::Behaviour, public PunchableFlags {
  public:
   bool IsStartRun = true;
   engine::Ref<engine::Collider> StartMoveCollider;
   engine::Ref<engine::Transform> VIP;
-  bool isUsedByPlayer = false;
-  bool isUsedByVIP = false;
   float force = 0;
   engine::Ref<engine::Rigidbody> rb;
   float impulseOnPunch = 0;
@@ -35,10 +33,6 @@ class FanController : public engine::Behaviour, public IPunchable {
   static constexpr float MultiplyDistance = 10;
   static constexpr int MultiplyHits = 5;
 
-  bool IsUsedByPlayer() const override { return isUsedByPlayer; }
-  void SetIsUsedByPlayer(bool value) override { isUsedByPlayer = value; }
-  bool IsUsedByVIP() const override { return isUsedByVIP; }
-  void SetIsUsedByVIP(bool value) override { isUsedByVIP = value; }
   void OnPunch(engine::Transform* fromWho) override;
   void Disactive() override;
 

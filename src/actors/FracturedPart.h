@@ -1,5 +1,5 @@
 #pragma once
-#include "actors/IPunchable.h"
+#include "actors/PunchableFlags.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -9,17 +9,11 @@ class Rigidbody;
 
 // One piece of a pre-broken prop: flies off when punched, knocks away what it
 // strikes fast enough, then shrinks away.
-class FracturedPart : public engine::Behaviour, public IPunchable {
+class FracturedPart : public engine::Behaviour, public PunchableFlags {
  public:
   // Looked up again on each punch and contact: the piece may lose its body.
   engine::Rigidbody* rb = nullptr;
-  bool isUsedByPlayer = false;
-  bool isUsedByVIP = false;
 
-  bool IsUsedByPlayer() const override { return isUsedByPlayer; }
-  void SetIsUsedByPlayer(bool value) override { isUsedByPlayer = value; }
-  bool IsUsedByVIP() const override { return isUsedByVIP; }
-  void SetIsUsedByVIP(bool value) override { isUsedByVIP = value; }
   void OnPunch(engine::Transform* fromWho) override;
   void Disactive() override;
 

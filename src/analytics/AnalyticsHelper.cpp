@@ -17,29 +17,29 @@ constexpr const char* kLevelKey = "AH_GA_Level";
 }
 
 void AnalyticsHelper::Write(const char* title, const std::string& detail) {
-  LogWindow::Get().Write(title, detail, "Analytics", LogWindow::kGreen);
+  LogWindow::Current().Write(title, detail, "Analytics", LogWindow::kGreen);
 }
 
 void AnalyticsHelper::Init() {
-  AnalyticsSdk::Get().Initialize();
-  SocialSdk& social = SocialSdk::Get();
+  AnalyticsSdk::Current().Initialize();
+  SocialSdk& social = SocialSdk::Current();
   if (social.IsInitialized())
     social.ActivateApp();
   else
-    social.Init([] { SocialSdk::Get().ActivateApp(); });
+    social.Init([] { SocialSdk::Current().ActivateApp(); });
   Write("Init", "");
 }
 
 void AnalyticsHelper::StartLevel() {
   _levelWasStarted = true;
   Write("StartLevel", GetCurrentLevelName());
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Start, "Game", GetCurrentLevelName());
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", GetCurrentLevelName());
 }
 
 void AnalyticsHelper::CompleteLevel() {
   if (!_levelWasStarted) return;
   Write("CompleteLevel", GetCurrentLevelName());
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Complete, "Game", GetCurrentLevelName());
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Complete, "Game", GetCurrentLevelName());
   IncrementLevel();
   _levelWasStarted = false;
 }
@@ -47,7 +47,7 @@ void AnalyticsHelper::CompleteLevel() {
 void AnalyticsHelper::FailLevel() {
   if (!_levelWasStarted) return;
   Write("FailLevel", GetCurrentLevelName());
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Fail, "Game", GetCurrentLevelName());
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Fail, "Game", GetCurrentLevelName());
   _levelWasStarted = false;
 }
 

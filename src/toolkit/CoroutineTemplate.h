@@ -11,7 +11,9 @@
 #include "toolkit/AnimationCurve.h"
 #include "toolkit/CoroutineChainItem.h"
 #include "toolkit/CoroutineItem.h"
+#include "toolkit/CoroutineSettings.h"
 #include "toolkit/Space.h"
+#include "toolkit/TypedCoroutines.h"
 
 // Ready-made frame routines. Every routine comes in two shapes: a factory (no
 // host) that returns the routine unstarted, and a starter (host first) that
@@ -22,7 +24,11 @@
 // The members live in files by family: CoroutineTemplateTiming.cpp,
 // CoroutineTemplateLerp.cpp, CoroutineTemplateProperties.cpp and
 // CoroutineTemplateChains.cpp.
-class CoroutineTemplate {
+class CoroutineTemplate : TypedCoroutines<float>,
+                          TypedCoroutines<engine::Color>,
+                          TypedCoroutines<engine::Vector2>,
+                          TypedCoroutines<engine::Vector3>,
+                          TypedCoroutines<engine::Quaternion> {
  public:
   CoroutineTemplate() = delete;
 
@@ -31,23 +37,7 @@ class CoroutineTemplate {
   using ChainItem = std::shared_ptr<CoroutineChainItem>;
   using Curve = std::shared_ptr<AnimationCurve>;
 
-  // How an animated-value routine runs. Shared, and read live at every step:
-  // changing a record changes every routine that uses it from its next step.
-  class Settings {
-   public:
-    // All defaults, with a new linear curve.
-    Settings();
-    // An empty curve is replaced by a new linear curve.
-    explicit Settings(bool invokeOnceBeforeDelay, float delay = 0, bool pingPong = false, bool repeat = false,
-                      float interval = 0, Curve curve = nullptr);
-
-    bool invokeOnceBeforeDelay = false;  // with a delay, deliver the start value once before it
-    float delay = 0;                     // seconds before the first cycle; only values above 0 wait
-    bool pingPong = false;               // each cycle goes from start to end and back
-    bool repeat = false;                 // cycles follow one another forever
-    float interval = 0;                  // seconds waited after every cycle, also the last one
-    Curve curve;                         // maps progress to the blend factor
-  };
+  using Settings = CoroutineSettings;
   using SettingsRef = std::shared_ptr<Settings>;
 
   // The components of a 3-component property that an animation writes.
@@ -65,33 +55,15 @@ class CoroutineTemplate {
   // and `to` unclamped and require theirs.
   static engine::Routine Base(float time, std::function<void(float)> action, Action onEnd = {},
                               SettingsRef settings = {});
-  static engine::Routine Base(float time, float from, float to, std::function<void(float)> action, Action onEnd = {},
-                              SettingsRef settings = {});
-  static engine::Routine Base(float time, engine::Color from, engine::Color to,
-                              std::function<void(engine::Color)> action, Action onEnd = {}, SettingsRef settings = {});
-  static engine::Routine Base(float time, engine::Vector2 from, engine::Vector2 to,
-                              std::function<void(engine::Vector2)> action, Action onEnd = {},
-                              SettingsRef settings = {});
-  static engine::Routine Base(float time, engine::Vector3 from, engine::Vector3 to,
-                              std::function<void(engine::Vector3)> action, Action onEnd = {},
-                              SettingsRef settings = {});
-  static engine::Routine Base(float time, engine::Quaternion from, engine::Quaternion to,
-                              std::function<void(engine::Quaternion)> action, Action onEnd = {},
-                              SettingsRef settings = {});
+  using TypedCoroutines<float>::Base, TypedCoroutines<engine::Color>::Base, TypedCoroutines<engine::Vector2>::Base,
+      TypedCoroutines<engine::Vector3>::Base, TypedCoroutines<engine::Quaternion>::Base;
 
   static Item LerpCoroutine(engine::Behaviour* host, float time, std::function<void(float)> action, Action onEnd = {},
                             SettingsRef settings = {});
-  static Item LerpCoroutine(engine::Behaviour* host, float time, float from, float to,
-                            std::function<void(float)> action, Action onEnd = {}, SettingsRef settings = {});
-  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Color from, engine::Color to,
-                            std::function<void(engine::Color)> action, Action onEnd = {}, SettingsRef settings = {});
-  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Vector2 from, engine::Vector2 to,
-                            std::function<void(engine::Vector2)> action, Action onEnd = {}, SettingsRef settings = {});
-  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Vector3 from, engine::Vector3 to,
-                            std::function<void(engine::Vector3)> action, Action onEnd = {}, SettingsRef settings = {});
-  static Item LerpCoroutine(engine::Behaviour* host, float time, engine::Quaternion from, engine::Quaternion to,
-                            std::function<void(engine::Quaternion)> action, Action onEnd = {},
-                            SettingsRef settings = {});
+  // The typed starters, with their chained twins.
+  using TypedCoroutines<float>::LerpCoroutine, TypedCoroutines<engine::Color>::LerpCoroutine,
+      TypedCoroutines<engine::Vector2>::LerpCoroutine, TypedCoroutines<engine::Vector3>::LerpCoroutine,
+      TypedCoroutines<engine::Quaternion>::LerpCoroutine;
 
   // ---- Timing helpers ----------------------------------------------------
   // Waits `time` seconds of scaled time, then calls `action`.
@@ -172,20 +144,6 @@ class CoroutineTemplate {
   // ---- Chained twins -----------------------------------------------------
   static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, std::function<void(float)> action,
                                  Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, float from, float to,
-                                 std::function<void(float)> action, Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Color from,
-                                 engine::Color to, std::function<void(engine::Color)> action, Action onEnd = {},
-                                 SettingsRef settings = {});
-  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Vector2 from,
-                                 engine::Vector2 to, std::function<void(engine::Vector2)> action, Action onEnd = {},
-                                 SettingsRef settings = {});
-  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 from,
-                                 engine::Vector3 to, std::function<void(engine::Vector3)> action, Action onEnd = {},
-                                 SettingsRef settings = {});
-  static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, engine::Quaternion from,
-                                 engine::Quaternion to, std::function<void(engine::Quaternion)> action,
-                                 Action onEnd = {}, SettingsRef settings = {});
   // These two take their flag last. Without a default: a call that leaves it
   // out reaches the plain starter.
   static ChainItem WaitAndDoCoroutine(engine::Behaviour* host, float time, Action action, bool chianHead);
@@ -241,8 +199,7 @@ class CoroutineTemplate {
                           SettingsRef settings = {});
 
  private:
-  static engine::Routine BaseCor(float time, std::function<void(float)> action, Action onEnd, SettingsRef settings);
   template <class T>
-  static engine::Routine BaseCor(float time, T from, T to, T (*lerpFunc)(const T&, const T&, float),
-                                 std::function<void(T)> action, Action onEnd, SettingsRef settings);
+  friend class TypedCoroutines;
+  static engine::Routine BaseCor(float time, std::function<void(float)> action, Action onEnd, SettingsRef settings);
 };

@@ -28,26 +28,6 @@ ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, floa
                                            std::function<void(float)> action, Action onEnd, SettingsRef settings) {
   return Chain(host, Base(time, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
 }
-ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, float time, float from, float to,
-                                           std::function<void(float)> action, Action onEnd, SettingsRef settings) {
-  return Chain(host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
-}
-ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, float time, Color from, Color to,
-                                           std::function<void(Color)> action, Action onEnd, SettingsRef settings) {
-  return Chain(host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
-}
-ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, float time, Vector2 from, Vector2 to,
-                                           std::function<void(Vector2)> action, Action onEnd, SettingsRef settings) {
-  return Chain(host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
-}
-ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, float time, Vector3 from, Vector3 to,
-                                           std::function<void(Vector3)> action, Action onEnd, SettingsRef settings) {
-  return Chain(host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
-}
-ChainItem CoroutineTemplate::LerpCoroutine(Behaviour* host, bool chainHead, float time, Quaternion from, Quaternion to,
-                                           std::function<void(Quaternion)> action, Action onEnd, SettingsRef settings) {
-  return Chain(host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
-}
 
 ChainItem CoroutineTemplate::WaitAndDoCoroutine(Behaviour* host, float time, Action action, bool chianHead) {
   return Chain(host, WaitAndDo(time, std::move(action)), chianHead);

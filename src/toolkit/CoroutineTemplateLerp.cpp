@@ -9,44 +9,30 @@ using engine::Routine;
 using engine::Vector2;
 using engine::Vector3;
 
-CoroutineTemplate::Settings::Settings() : curve(LinearCurve()) {}
+CoroutineSettings::CoroutineSettings() : curve(CoroutineTemplate::LinearCurve()) {}
 
-CoroutineTemplate::Settings::Settings(bool invokeOnceBeforeDelay, float delay, bool pingPong, bool repeat,
-                                      float interval, Curve curve)
+CoroutineSettings::CoroutineSettings(bool invokeOnceBeforeDelay, float delay, bool pingPong, bool repeat,
+                                     float interval, Curve curve)
     : invokeOnceBeforeDelay(invokeOnceBeforeDelay),
       delay(delay),
       pingPong(pingPong),
       repeat(repeat),
       interval(interval),
-      curve(curve ? std::move(curve) : LinearCurve()) {}
+      curve(curve ? std::move(curve) : CoroutineTemplate::LinearCurve()) {}
 
 CoroutineTemplate::Curve CoroutineTemplate::LinearCurve() { return AnimationCurve::Linear(0, 0, 1, 1); }
 CoroutineTemplate::Curve CoroutineTemplate::EaseInOutCurve() { return AnimationCurve::EaseInOut(0, 0, 1, 1); }
 
 namespace {
 
-template <class T>
-T LerpUnclamped(const T& a, const T& b, float k) {
-  return a + (b - a) * k;
-}
-
-Color LerpColor(const Color& a, const Color& b, float k) {
+// The unclamped blend of each animated type.
+float Blend(float a, float b, float k) { return a + (b - a) * k; }
+Vector2 Blend(const Vector2& a, const Vector2& b, float k) { return a + (b - a) * k; }
+Vector3 Blend(const Vector3& a, const Vector3& b, float k) { return a + (b - a) * k; }
+Color Blend(const Color& a, const Color& b, float k) {
   return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
 }
-
-Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float k) {
-  return engine::math::LerpUnclamped(a, b, k);
-}
-
-// Feeds blends of two fixed values to a typed callback; the callback is required.
-template <class T>
-struct TypedWrapper {
-  T (*lerpFunc)(const T&, const T&, float);
-  T from;
-  T to;
-  std::function<void(T)> action;
-  void operator()(float k) const { action(lerpFunc(from, to, k)); }
-};
+Quaternion Blend(const Quaternion& a, const Quaternion& b, float k) { return engine::math::LerpUnclamped(a, b, k); }
 
 }  // namespace
 
@@ -87,71 +73,42 @@ Routine CoroutineTemplate::BaseCor(float time, std::function<void(float)> action
 }
 
 template <class T>
-Routine CoroutineTemplate::BaseCor(float time, T from, T to, T (*lerpFunc)(const T&, const T&, float),
-                                   std::function<void(T)> action, Action onEnd, SettingsRef settings) {
-  return BaseCor(time, std::function<void(float)>(TypedWrapper<T>{lerpFunc, from, to, std::move(action)}),
-                 std::move(onEnd), std::move(settings));
+Routine TypedCoroutines<T>::Base(float time, T from, T to, std::function<void(T)> action, Action onEnd,
+                                 SettingsRef settings) {
+  // The typed callback is required: an empty one throws at the first delivery.
+  auto blended = [from, to, action = std::move(action)](float k) { action(Blend(from, to, k)); };
+  return CoroutineTemplate::BaseCor(time, std::move(blended), std::move(onEnd), std::move(settings));
 }
+
+template <class T>
+std::shared_ptr<CoroutineItem> TypedCoroutines<T>::LerpCoroutine(engine::Behaviour* host, float time, T from, T to,
+                                                                 std::function<void(T)> action, Action onEnd,
+                                                                 SettingsRef settings) {
+  return std::make_shared<CoroutineItem>(
+      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
+}
+
+template <class T>
+std::shared_ptr<CoroutineChainItem> TypedCoroutines<T>::LerpCoroutine(engine::Behaviour* host, bool chainHead,
+                                                                      float time, T from, T to,
+                                                                      std::function<void(T)> action, Action onEnd,
+                                                                      SettingsRef settings) {
+  return std::make_shared<CoroutineChainItem>(
+      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)), chainHead);
+}
+
+template class TypedCoroutines<float>;
+template class TypedCoroutines<Color>;
+template class TypedCoroutines<Vector2>;
+template class TypedCoroutines<Vector3>;
+template class TypedCoroutines<Quaternion>;
 
 Routine CoroutineTemplate::Base(float time, std::function<void(float)> action, Action onEnd, SettingsRef settings) {
   return BaseCor(time, std::move(action), std::move(onEnd), std::move(settings));
-}
-Routine CoroutineTemplate::Base(float time, float from, float to, std::function<void(float)> action, Action onEnd,
-                                SettingsRef settings) {
-  return BaseCor<float>(time, from, to, &LerpUnclamped<float>, std::move(action), std::move(onEnd),
-                        std::move(settings));
-}
-Routine CoroutineTemplate::Base(float time, Color from, Color to, std::function<void(Color)> action, Action onEnd,
-                                SettingsRef settings) {
-  return BaseCor<Color>(time, from, to, &LerpColor, std::move(action), std::move(onEnd), std::move(settings));
-}
-Routine CoroutineTemplate::Base(float time, Vector2 from, Vector2 to, std::function<void(Vector2)> action, Action onEnd,
-                                SettingsRef settings) {
-  return BaseCor<Vector2>(time, from, to, &LerpUnclamped<Vector2>, std::move(action), std::move(onEnd),
-                          std::move(settings));
-}
-Routine CoroutineTemplate::Base(float time, Vector3 from, Vector3 to, std::function<void(Vector3)> action, Action onEnd,
-                                SettingsRef settings) {
-  return BaseCor<Vector3>(time, from, to, &LerpUnclamped<Vector3>, std::move(action), std::move(onEnd),
-                          std::move(settings));
-}
-Routine CoroutineTemplate::Base(float time, Quaternion from, Quaternion to, std::function<void(Quaternion)> action,
-                                Action onEnd, SettingsRef settings) {
-  return BaseCor<Quaternion>(time, from, to, &LerpRotation, std::move(action), std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time,
                                                          std::function<void(float)> action, Action onEnd,
                                                          SettingsRef settings) {
   return std::make_shared<CoroutineItem>(host, Base(time, std::move(action), std::move(onEnd), std::move(settings)));
-}
-CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time, float from, float to,
-                                                         std::function<void(float)> action, Action onEnd,
-                                                         SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
-}
-CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time, Color from, Color to,
-                                                         std::function<void(Color)> action, Action onEnd,
-                                                         SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
-}
-CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time, Vector2 from, Vector2 to,
-                                                         std::function<void(Vector2)> action, Action onEnd,
-                                                         SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
-}
-CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time, Vector3 from, Vector3 to,
-                                                         std::function<void(Vector3)> action, Action onEnd,
-                                                         SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
-}
-CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(engine::Behaviour* host, float time, Quaternion from,
-                                                         Quaternion to, std::function<void(Quaternion)> action,
-                                                         Action onEnd, SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Base(time, from, to, std::move(action), std::move(onEnd), std::move(settings)));
 }

@@ -42,6 +42,12 @@ Vector3 AnglesIn(const Transform& t, Space space) {
   return space == Space::Self ? t.localEulerAngles() : t.eulerAngles();
 }
 
+CoroutineTemplate::Item Start(engine::Behaviour* host, Routine routine) {
+  return std::make_shared<CoroutineItem>(host, std::move(routine));
+}
+
+Transform* OwnTransform(engine::Behaviour* host) { return &Ref<engine::Behaviour>(host)->transform(); }
+
 }  // namespace
 
 Routine CoroutineTemplate::ChangeColor(float time, Graphic* graphic, Color to, Action onEnd, SettingsRef settings) {
@@ -102,7 +108,7 @@ Routine CoroutineTemplate::Rotate(Transform* transform, Vector3 target, float ti
 
 CoroutineTemplate::Item CoroutineTemplate::ChangeColor(engine::Behaviour* host, float time, Graphic* graphic, Color to,
                                                        Action onEnd, SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(host, ChangeColor(time, graphic, to, std::move(onEnd), std::move(settings)));
+  return Start(host, ChangeColor(time, graphic, to, std::move(onEnd), std::move(settings)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::ChangeAlpha(engine::Behaviour* host, float time, Graphic* graphic, float to,
@@ -114,21 +120,18 @@ CoroutineTemplate::Item CoroutineTemplate::ChangeAlpha(engine::Behaviour* host, 
 
 CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, Vector3 target, float time, Axis axis,
                                                   Space space, Action onEnd, SettingsRef settings) {
-  return MoveTo(host, &Ref<engine::Behaviour>(host)->transform(), target, time, axis, space, std::move(onEnd),
-                std::move(settings));
+  return MoveTo(host, OwnTransform(host), target, time, axis, space, std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, Transform* transform, Vector3 target,
                                                   float time, Axis axis, Space space, Action onEnd,
                                                   SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, MoveTo(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
+  return Start(host, MoveTo(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, float time, float x, float y, float z,
                                                   Axis axis, Space space, Action onEnd, SettingsRef settings) {
-  return MoveTo(host, time, &Ref<engine::Behaviour>(host)->transform(), x, y, z, axis, space, std::move(onEnd),
-                std::move(settings));
+  return MoveTo(host, time, OwnTransform(host), x, y, z, axis, space, std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, float time, Transform* transform, float x,
@@ -140,41 +143,36 @@ CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, float
 
 CoroutineTemplate::Item CoroutineTemplate::ScaleTo(engine::Behaviour* host, Vector3 target, float time, Axis axis,
                                                    Action onEnd, SettingsRef settings) {
-  return ScaleTo(host, &Ref<engine::Behaviour>(host)->transform(), target, time, axis, std::move(onEnd),
-                 std::move(settings));
+  return ScaleTo(host, OwnTransform(host), target, time, axis, std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::ScaleTo(engine::Behaviour* host, Transform* transform, Vector3 target,
                                                    float time, Axis axis, Action onEnd, SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(host,
-                                         ScaleTo(transform, target, time, axis, std::move(onEnd), std::move(settings)));
+  return Start(host, ScaleTo(transform, target, time, axis, std::move(onEnd), std::move(settings)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RotateTo(engine::Behaviour* host, float time, Vector3 target, Axis axis,
                                                     Space space, Action onEnd, SettingsRef settings) {
-  return RotateTo(host, time, &Ref<engine::Behaviour>(host)->transform(), target, axis, space, std::move(onEnd),
-                  std::move(settings));
+  return RotateTo(host, time, OwnTransform(host), target, axis, space, std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RotateTo(engine::Behaviour* host, float time, Transform* transform,
                                                     Vector3 target, Axis axis, Space space, Action onEnd,
                                                     SettingsRef settings) {
-  return std::make_shared<CoroutineItem>(
-      host, Rotate(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
+  return Start(host, Rotate(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, Vector3 value, Axis axis,
                                                   Space space, Action onEnd, SettingsRef settings) {
-  return Rotate(host, time, &Ref<engine::Behaviour>(host)->transform(), value, axis, space, std::move(onEnd),
-                std::move(settings));
+  return Rotate(host, time, OwnTransform(host), value, axis, space, std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, Transform* transform,
                                                   Vector3 value, Axis axis, Space space, Action onEnd,
                                                   SettingsRef settings) {
   // Not wrapped: 350 + 30 blends from 350 to 380.
-  Vector3 target = AnglesIn(*Ref<Transform>(transform), space) + value;
-  return RotateTo(host, time, transform, target, axis, space, std::move(onEnd), std::move(settings));
+  return RotateTo(host, time, transform, AnglesIn(*Ref<Transform>(transform), space) + value, axis, space,
+                  std::move(onEnd), std::move(settings));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, float x, float y, float z,

@@ -1,14 +1,13 @@
 #include "toolkit/Extensions.h"
 
 #include <cmath>
-#include <cwctype>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugDraw.h"
-#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/TextureLibrary.h"
@@ -106,44 +105,18 @@ std::string Extensions::FormatSeconds(int64_t totalSeconds, std::string_view spl
   return fmt::format("{}{}{}", minutes, spliter, padded(seconds));
 }
 
-namespace {
-
-// One code point from UTF-8 text; malformed bytes pass through one at a time.
-size_t DecodeUtf8(std::string_view text, size_t at, char32_t& cp) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char b = byte(at);
-  size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > text.size()) {
-    cp = b;
-    return 1;
-  }
-  cp = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      cp = b;
-      return 1;
-    }
-    cp = (cp << 6) | (byte(at + i) & 0x3F);
-  }
-  return length;
-}
-
-}  // namespace
-
 std::string Extensions::UppercaseWords(std::string_view value) {
   std::string out;
   out.reserve(value.size());
   char32_t previous = 0;
   for (size_t at = 0; at < value.size();) {
     char32_t cp;
-    size_t length = DecodeUtf8(value, at, cp);
+    size_t length = engine::Utf8::Decode(value, at, cp);
     bool wordStart = at == 0 || previous == U' ';
     if (length == 1 && cp >= 0x80) {  // a stray byte: copied as it is
       out += value[at];
     } else {
-      auto wide = static_cast<wint_t>(cp);
-      if (wordStart && std::iswlower(wide)) cp = static_cast<char32_t>(std::towupper(wide));
-      engine::AppendCodepoint(out, static_cast<uint32_t>(cp));
+      engine::Utf8::Append(out, wordStart ? engine::Utf8::ToUpper(cp) : cp);
     }
     previous = cp;
     at += length;

@@ -28,7 +28,7 @@ Routine LoadAndWait(int buildIndex, Trace& trace) {
   trace.resumed = Frame();
   trace.succeeded = op->succeeded;
   trace.startedWhenResumed =
-      Lifecycle::FrameOf(BuildList::SceneName(SceneSystem::Get().buildList().scenes[buildIndex]), "Start") >= 0;
+      Lifecycle::FrameOf(BuildList::SceneName(SceneSystem::Current().buildList().scenes[buildIndex]), "Start") >= 0;
   co_await NextFrame{};
   trace.ready = Frame();
 }
@@ -42,7 +42,7 @@ Routine ReplaceLevels(int from, int buildIndex, Trace& trace) {
 class SceneSystemTest : public ContentTest {
  protected:
   SceneSystemTest() {
-    SceneSystem::Get().ReloadBuildList();
+    SceneSystem::Current().ReloadBuildList();
     main_ = SceneManager::LoadScene(0, LoadSceneMode::Single);
     host_ = GameObject::Create("Host")->AddComponent<Host>();
     Step();
@@ -188,7 +188,7 @@ TEST_F(SceneSystemTest, RequestsThatCannotBeMetAreRefusedWithALogLine) {
 
 TEST_F(SceneSystemTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
   library().SetRoot(FixturesDir() / "validator");
-  SceneSystem::Get().ReloadBuildList();
+  SceneSystem::Current().ReloadBuildList();
   LogCapture log;
   Trace missing, broken;
   host_->StartCoroutine(LoadAndWait(2, missing));

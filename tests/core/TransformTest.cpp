@@ -104,16 +104,59 @@ namespace {
 TEST_F(EngineTest, HooksMayAddAndRemoveHooksDuringTheirOwnPass) {
   std::vector<std::string> calls;
   int second = 0;
-  world().AddHook(FramePhase::Tweens, [&] {
+  world().AddHook(FrameHook::Tweens, [&] {
     calls.push_back("a");
-    world().RemoveHook(second);                                               // the next one in this pass does not run
-    for (int i = 0; i < 64; ++i) world().AddHook(FramePhase::Tweens, [] {});  // grows the list under us
+    world().RemoveHook(second);                                              // the next one in this pass does not run
+    for (int i = 0; i < 64; ++i) world().AddHook(FrameHook::Tweens, [] {});  // grows the list under us
     calls.push_back("a done");
   });
-  second = world().AddHook(FramePhase::Tweens, [&] { calls.push_back("b"); });
-  world().AddHook(FramePhase::Tweens, [&] { calls.push_back("c"); });
+  second = world().AddHook(FrameHook::Tweens, [&] { calls.push_back("b"); });
+  world().AddHook(FrameHook::Tweens, [&] { calls.push_back("c"); });
   Step();
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "a done", "c"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, HooksRunByTheirFixedPlaceNotByTheOrderTheyWereAdded) {
+  std::vector<std::string> calls;
+  auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
+  int removed = world().AddHook(FrameHook::Render, record("render, removed"));
+  world().AddHook(FrameHook::SocialSdkInit, record("social"));
+  world().AddHook(FrameHook::SceneOperations, record("scene 1"));
+  world().AddHook(FrameHook::WebRequests, record("web"));
+  world().AddHook(FrameHook::SceneOperations, record("scene 2"));
+  world().AddHook(FrameHook::PointerRouting, record("pointer"));
+  world().AddHook(FrameHook::DebugLineExpiry, record("lines"));
+  world().RemoveHook(removed);
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"lines", "pointer", "scene 1", "scene 2", "web", "social"}));
+  EXPECT_EQ(world().HookOrder(),
+            (std::vector<FrameHook>{FrameHook::DebugLineExpiry, FrameHook::PointerRouting, FrameHook::SceneOperations,
+                                    FrameHook::SceneOperations, FrameHook::WebRequests, FrameHook::SocialSdkInit}));
+}
+
+TEST_F(EngineTest, AHookAddedEarlierInTheFrameRunsInThatFrameAndOneAddedDuringItsPhaseFromTheNext) {
+  struct Adder : Behaviour {
+    std::vector<std::string>* calls = nullptr;
+    void Update() override {
+      if (Time::frameCount() != 2) return;
+      World& w = World::Current();
+      w.AddHook(FrameHook::WebRequests, [this, &w] {
+        calls->push_back("web");
+        // Earlier in this same phase: its first pass is the next frame's.
+        if (calls->size() == 1) w.AddHook(FrameHook::SceneOperations, [this] { calls->push_back("scene"); });
+      });
+    }
+  };
+  std::vector<std::string> calls;
+  GameObject::Create("adder")->AddComponent<Adder>()->calls = &calls;
+  Step(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"web"}));
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"web", "scene", "web"}));
 }
 
 }  // namespace

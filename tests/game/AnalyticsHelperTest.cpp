@@ -19,7 +19,7 @@ class AnalyticsHelperTest : public EngineTest {
   // "status level" of every progression line, in order.
   std::vector<std::string> Progressions() {
     std::vector<std::string> out;
-    for (const std::string& line : AnalyticsJournal::Get().Lines()) {
+    for (const std::string& line : AnalyticsJournal::Current().Lines()) {
       auto j = nlohmann::json::parse(line);
       if (j.value("event", "") != "progression") continue;
       EXPECT_EQ(j["progression01"], "Game");
@@ -53,7 +53,7 @@ TEST_F(AnalyticsHelperTest, ALossAndRestartKeepTheNameAndTheLogWindowMirrorsEver
   std::vector<std::string> tail(p.begin() + static_cast<long>(before), p.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Start Level_1", "Fail Level_1", "Start Level_1", "Start Level_1"}));
   int green = 0;
-  for (const auto& e : LogWindow::Get().Entries())
+  for (const auto& e : LogWindow::Current().Entries())
     if (e.category == "Analytics") {
       EXPECT_EQ(e.colour, LogWindow::kGreen);
       ++green;

@@ -94,7 +94,7 @@ class PrefabProviderTest : public GameScenario {
  protected:
   PrefabProviderTest() {
     namespace fs = std::filesystem;
-    fs::path root = ContentLibrary::Get().root();
+    fs::path root = ContentLibrary::Current().root();
     for (int i = 0; i < 2; ++i) {
       std::ofstream(root / ("level" + std::to_string(i) + ".template.json"))
           << R"({"root": {"name": "PrefabLevel)" << i << R"(",
@@ -107,7 +107,7 @@ class PrefabProviderTest : public GameScenario {
     provider->levels = {TemplateRef("level0.template.json"), TemplateRef("level1.template.json")};
     for (auto& t : provider->levels) {
       ContentErrors errors;
-      t.prototype = ContentLibrary::Get().LoadTemplate(t.path, errors);
+      t.prototype = ContentLibrary::Current().LoadTemplate(t.path, errors);
       for (auto& e : errors) ADD_FAILURE() << e.ToString();
     }
     go->SetActive(true);

@@ -20,9 +20,9 @@ TEST_F(DebugDrawTest, LinesLastTheirDurationOrOneFrame) {
     Step();
     DebugDraw::Line({0, 0, 0}, {1, 0, 0}, {1, 0, 0, 1}, c.duration);
     int shown = 1;  // the frame it was drawn in
-    while (!GraphicsScene::Of(world()).debugLines().empty() && shown < 1000) {
+    while (!world().Service<GraphicsScene>().debugLines().empty() && shown < 1000) {
       Step();
-      if (!GraphicsScene::Of(world()).debugLines().empty()) ++shown;
+      if (!world().Service<GraphicsScene>().debugLines().empty()) ++shown;
     }
     EXPECT_NEAR(shown, c.framesShown, 1) << "duration " << c.duration;
   }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture2D.h"
@@ -70,11 +71,12 @@ TEST(TextureTest, BlitScalesIntoATargetThatReadPixelsCopiesFrom) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1) << "no active target";
 }
 
-TEST(TextureTest, TheLibraryLoadsContentImagesOnceAndStaysInsideTheContentFolder) {
+using TextureLibraryTest = EngineTest;
+
+TEST_F(TextureLibraryTest, LoadsContentImagesOnceAndStaysInsideTheContentFolder) {
   TempDir dir;
   ASSERT_TRUE(Texture2D(2, 2, {0, 1, 0, 1}).SavePng(dir.path() / "icon.png"));
-  std::filesystem::path previous = TextureLibrary::ContentRoot();
-  TextureLibrary::SetContentRoot(dir.path());
+  world().Service<ContentLibrary>().SetRoot(dir.path());
   auto icon = TextureLibrary::Get("icon.png");
   ASSERT_TRUE(icon);
   EXPECT_EQ(TextureLibrary::Get("icon.png"), icon);
@@ -89,7 +91,23 @@ TEST(TextureTest, TheLibraryLoadsContentImagesOnceAndStaysInsideTheContentFolder
   EXPECT_EQ(circle->GetPixel(0, 0).a, 0);
   EXPECT_EQ(ring->GetPixel(64, 64).a, 0);
   EXPECT_EQ(ring->GetPixel(64, 3).a, 1);
-  TextureLibrary::SetContentRoot(previous);
+}
+
+// The content root has one owner, the world's content library: images follow it, and another world keeps its own.
+TEST_F(TextureLibraryTest, ImagesComeFromTheContentRootOfTheirOwnWorld) {
+  TempDir green, red;
+  ASSERT_TRUE(Texture2D(2, 2, {0, 1, 0, 1}).SavePng(green.path() / "icon.png"));
+  ASSERT_TRUE(Texture2D(2, 2, {1, 0, 0, 1}).SavePng(red.path() / "icon.png"));
+  world().Service<ContentLibrary>().SetRoot(green.path());
+  EXPECT_EQ(TextureLibrary::Get("icon.png")->GetPixel(0, 0).g, 1);
+  {
+    World other;
+    other.Service<ContentLibrary>().SetRoot(red.path());
+    EXPECT_EQ(TextureLibrary::Get("icon.png")->GetPixel(0, 0).r, 1) << "the other world, current while it lives";
+  }
+  EXPECT_EQ(TextureLibrary::Get("icon.png")->GetPixel(0, 0).g, 1) << "this world's image, not the other's";
+  world().Service<ContentLibrary>().SetRoot(red.path());
+  EXPECT_EQ(TextureLibrary::Get("icon.png")->GetPixel(0, 0).r, 1) << "a moved root is read afresh";
 }
 
 }  // namespace

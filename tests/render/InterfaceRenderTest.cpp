@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "RenderFixture.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/TextureLibrary.h"
 #include "engine/services/LogWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -166,12 +166,11 @@ TEST_F(InterfaceRenderTest, ImagesShowSpritesFromContentImages) {
   Texture2D png(4, 4, {1, 0.5f, 0, 1});
   for (int x = 0; x < 4; ++x) png.SetPixel(x, 3, {0, 0, 1, 1});  // a blue top row
   ASSERT_TRUE(png.SavePng(content.path() / "tile.png"));
-  TextureLibrary::SetContentRoot(content.path());
+  world().Service<ContentLibrary>().SetRoot(content.path());
   auto* icon = Element<Image>("Icon", {600, 600}, {0.5f, 0.5f});
   icon->sprite.texture = "tile.png";
   icon->gameObject().AddComponent<CanvasGroup>();
   Texture2D image = Frame();
-  TextureLibrary::SetContentRoot(SourceDir() / "content");
   EXPECT_TRUE(Near(At(image, *icon, 0.5f, 0.3f), {1, 0.5f, 0, 1}, 0.04f)) << Describe(At(image, *icon, 0.5f, 0.3f));
   EXPECT_TRUE(Near(At(image, *icon, 0.5f, 0.95f), {0, 0, 1, 1}, 0.04f)) << "the image's top stays on top";
 }

@@ -1,1 +1,2 @@
-crowdguard_test_suite(render render LIBS crowdguard_engine_render PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+# The whole engine: the frame-order test makes every service.
+crowdguard_test_suite(render render LIBS crowdguard_engine PkgConfig::SDL2 ${CMAKE_DL_LIBS})

@@ -66,7 +66,7 @@ class GameScenario : public EngineTest {
   // Progression lines of the analytics journal as "Status Level_n".
   std::vector<std::string> Progressions() {
     std::vector<std::string> out;
-    for (const std::string& line : engine::AnalyticsJournal::Get().Lines()) {
+    for (const std::string& line : engine::AnalyticsJournal::Current().Lines()) {
       auto j = nlohmann::json::parse(line);
       if (j.value("event", "") == "progression")
         out.push_back(j["status"].get<std::string>() + " " + j["progression02"].get<std::string>());

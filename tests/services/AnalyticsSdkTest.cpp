@@ -38,7 +38,7 @@ class AnalyticsSdkTest : public EngineTest {
 
 TEST_F(AnalyticsSdkTest, RecordsEachCallAsOneJsonLineAndMirrorsItToTheLogWindow) {
   Step(2);
-  AnalyticsSdk& sdk = AnalyticsSdk::Get();
+  AnalyticsSdk& sdk = AnalyticsSdk::Current();
   EXPECT_FALSE(sdk.IsInitialized());
   sdk.Initialize();
   EXPECT_TRUE(sdk.IsInitialized());
@@ -62,9 +62,10 @@ TEST_F(AnalyticsSdkTest, RecordsEachCallAsOneJsonLineAndMirrorsItToTheLogWindow)
   };
   std::vector<std::string> lines = FileLines(JournalFile());
   ASSERT_EQ(lines.size(), std::size(expected));
-  EXPECT_EQ(std::vector<std::string>(AnalyticsJournal::Get().Lines().begin(), AnalyticsJournal::Get().Lines().end()),
-            lines);
-  const auto& entries = LogWindow::Get().Entries();
+  EXPECT_EQ(
+      std::vector<std::string>(AnalyticsJournal::Current().Lines().begin(), AnalyticsJournal::Current().Lines().end()),
+      lines);
+  const auto& entries = LogWindow::Current().Entries();
   ASSERT_EQ(entries.size(), std::size(expected));
   auto field = [](const json& j, const char* key) -> std::optional<std::string> {
     if (!j.contains(key)) return std::nullopt;
@@ -101,26 +102,26 @@ TEST_F(AnalyticsSdkTest, DropsWhatTheRealSdkWouldRefuseWithAWarning) {
   };
   for (const Case& c : cases) {
     RestartWorld();
-    AnalyticsSdk& sdk = AnalyticsSdk::Get();
+    AnalyticsSdk& sdk = AnalyticsSdk::Current();
     if (c.initialize) sdk.Initialize();
-    size_t before = AnalyticsJournal::Get().Lines().size();
+    size_t before = AnalyticsJournal::Current().Lines().size();
     LogCapture log;
     sdk.NewProgressionEvent(ProgressionStatus::Start, c.p1, c.p2, c.p3);
-    EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), before) << c.name;
+    EXPECT_EQ(AnalyticsJournal::Current().Lines().size(), before) << c.name;
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.name;
   }
   // A second Initialize is refused the same way.
   LogCapture log;
-  AnalyticsSdk::Get().Initialize();
-  EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), 1u);
+  AnalyticsSdk::Current().Initialize();
+  EXPECT_EQ(AnalyticsJournal::Current().Lines().size(), 1u);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(AnalyticsSdkTest, AppendsAcrossRunsAndStartsAfreshAfterATornLine) {
-  AnalyticsSdk::Get().Initialize();
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
+  AnalyticsSdk::Current().Initialize();
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
   RestartWorld();
-  AnalyticsSdk::Get().Initialize();
+  AnalyticsSdk::Current().Initialize();
   std::vector<std::string> firstRuns = FileLines(JournalFile());
   ASSERT_EQ(firstRuns.size(), 3u);
 
@@ -128,8 +129,8 @@ TEST_F(AnalyticsSdkTest, AppendsAcrossRunsAndStartsAfreshAfterATornLine) {
   const std::string torn = R"({"frame":9,"time":0.1,"sdk":"anal)";
   { std::ofstream(JournalFile(), std::ios::app | std::ios::binary) << torn; }
   RestartWorld();
-  AnalyticsSdk::Get().Initialize();
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Fail, "Game", "Level_1");
+  AnalyticsSdk::Current().Initialize();
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Fail, "Game", "Level_1");
 
   std::vector<std::string> lines = FileLines(JournalFile());
   ASSERT_EQ(lines.size(), 6u);
@@ -149,10 +150,10 @@ TEST_F(AnalyticsSdkTest, NamesFromTheGameBecomeExactlyOneValidLine) {
       {"say \"hi\"", true},  {"two\nlines", true}, {"cr\rlf\r\n", true},         {"tab\tback\\slash", true},
       {"Уровень_1 🎉", true}, {"{\"a\":1}", true},  {"bad \xff\xfe utf8", false}, {std::string("nul\0in", 6), true},
   };
-  AnalyticsSdk::Get().Initialize();
+  AnalyticsSdk::Current().Initialize();
   for (const Case& c : cases) {
     size_t before = FileLines(JournalFile()).size();
-    AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Start, "Game", c.name);
+    AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", c.name);
     std::vector<std::string> lines = FileLines(JournalFile());
     ASSERT_EQ(lines.size(), before + 1) << c.name;
     ASSERT_TRUE(json::accept(lines.back())) << lines.back();
@@ -166,10 +167,10 @@ TEST_F(AnalyticsSdkTest, NamesFromTheGameBecomeExactlyOneValidLine) {
 
 TEST_F(AnalyticsSdkTest, WithoutADataDirectoryTheJournalStaysInMemory) {
   World memoryOnly;  // current until it ends
-  AnalyticsSdk::Get().Initialize();
-  AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
-  EXPECT_TRUE(AnalyticsJournal::Get().File().empty());
-  EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), 2u);
+  AnalyticsSdk::Current().Initialize();
+  AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
+  EXPECT_TRUE(AnalyticsJournal::Current().File().empty());
+  EXPECT_EQ(AnalyticsJournal::Current().Lines().size(), 2u);
   EXPECT_FALSE(fs::exists(fs::current_path() / "analytics.jsonl"));
   EXPECT_FALSE(fs::exists(JournalFile()));
 }
@@ -182,10 +183,10 @@ TEST_F(AnalyticsSdkTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesO
     WorldOptions options;
     options.dataDir = blocker;
     World world(options);
-    AnalyticsSdk::Get().Initialize();
-    AnalyticsSdk::Get().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
-    EXPECT_FALSE(AnalyticsJournal::Get().Writable());
-    EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), 2u);
+    AnalyticsSdk::Current().Initialize();
+    AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_1");
+    EXPECT_FALSE(AnalyticsJournal::Current().Writable());
+    EXPECT_EQ(AnalyticsJournal::Current().Lines().size(), 2u);
     int journalWarnings = 0;
     for (const auto& line : log.Lines()) journalWarnings += line.message.find("analytics journal") != std::string::npos;
     EXPECT_EQ(journalWarnings, 1);

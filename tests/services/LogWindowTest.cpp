@@ -19,7 +19,7 @@ std::vector<std::string> Titles(const LogWindow& window) {
 
 TEST_F(LogWindowTest, KeepsEachEntryWithItsFieldsAndFrame) {
   Step(3);
-  LogWindow& window = LogWindow::Get();
+  LogWindow& window = LogWindow::Current();
   window.Write("StartLevel", "Level_1", "Analytics", LogWindow::kGreen);
   Step();
   window.Write("Init", "", "Analytics");
@@ -35,7 +35,7 @@ TEST_F(LogWindowTest, KeepsEachEntryWithItsFieldsAndFrame) {
   EXPECT_EQ(second.colour, LogWindow::kWhite);
   EXPECT_EQ(second.frame, 4u);
   EXPECT_GT(second.unscaledTime, first.unscaledTime);
-  EXPECT_EQ(&LogWindow::Get(), &window) << "one window per world";
+  EXPECT_EQ(&LogWindow::Current(), &window) << "one window per world";
 }
 
 TEST_F(LogWindowTest, DropsTheOldestEntriesPastTheLimit) {
@@ -53,7 +53,7 @@ TEST_F(LogWindowTest, DropsTheOldestEntriesPastTheLimit) {
   };
   for (const Case& c : cases) {
     RestartWorld();
-    LogWindow& window = LogWindow::Get();
+    LogWindow& window = LogWindow::Current();
     window.SetCapacity(c.capacity);
     for (int i = 0; i < c.writes; ++i) window.Write(std::to_string(i), "", "Test");
     if (c.shrinkTo) window.SetCapacity(c.shrinkTo);
@@ -63,7 +63,7 @@ TEST_F(LogWindowTest, DropsTheOldestEntriesPastTheLimit) {
 }
 
 TEST_F(LogWindowTest, F1TogglesTheWindowOncePerPress) {
-  LogWindow& window = LogWindow::Get();
+  LogWindow& window = LogWindow::Current();
   enum Action { None, PressF1, ReleaseF1, PressA };
   struct Frame {
     std::vector<Action> input;

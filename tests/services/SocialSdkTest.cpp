@@ -16,7 +16,7 @@ class SocialSdkTest : public EngineTest {
  protected:
   std::vector<std::string> Events() {
     std::vector<std::string> events;
-    for (const std::string& line : AnalyticsJournal::Get().Lines()) {
+    for (const std::string& line : AnalyticsJournal::Current().Lines()) {
       auto j = nlohmann::json::parse(line);
       EXPECT_EQ(j["sdk"], "social");
       events.push_back(j["event"]);
@@ -26,7 +26,7 @@ class SocialSdkTest : public EngineTest {
 };
 
 TEST_F(SocialSdkTest, InitAnswersLaterThenTheActivationIsRecorded) {
-  SocialSdk& social = SocialSdk::Get();
+  SocialSdk& social = SocialSdk::Current();
   {
     LogCapture log;
     social.ActivateApp();
@@ -48,7 +48,7 @@ TEST_F(SocialSdkTest, InitAnswersLaterThenTheActivationIsRecorded) {
 }
 
 TEST_F(SocialSdkTest, AThrowingCallbackDoesNotKeepTheOthersFromRunning) {
-  SocialSdk& social = SocialSdk::Get();
+  SocialSdk& social = SocialSdk::Current();
   bool secondRan = false;
   social.Init([] { throw std::runtime_error("boom"); });
   social.Init([&] { secondRan = true; });

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ToolkitTest.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsScene.h"
-#include "engine/graphics/TextureLibrary.h"
 #include "toolkit/Extensions.h"
 
 using namespace engine;
@@ -42,6 +42,24 @@ TEST(ExtensionsTextTest, UppercaseWordsRaisesOnlyTheFirstLetterAndLettersAfterAS
       {"  two spaces", "  Two Spaces"},
       {"1st place", "1st Place"},
       {"ALREADY Up", "ALREADY Up"},
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(Extensions::UppercaseWords(in), out) << in;
+}
+
+// The game runs in the "C" locale: letters beyond ASCII must be raised all the same.
+TEST(ExtensionsTextTest, UppercaseWordsRaisesCyrillicGreekAndAccentedLatinWithoutTheLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"привет большой мир", "Привет Большой Мир"},
+      {"ёжик и щука", "Ёжик И Щука"},
+      {"élan à ñandú über", "Élan À Ñandú Über"},
+      {"łódź ćma ŷ", "Łódź Ćma Ŷ"},
+      {"ωμέγα άλφα", "Ωμέγα Άλφα"},
+      {"їжак-ґава", "Їжак-ґава"},
+      {"straße ßtart", "Straße ßtart"},
+      {"\xff\xfe"
+       "bad é",
+       "\xff\xfe"
+       "bad É"},  // broken bytes pass through; the next word still rises
   };
   for (auto [in, out] : cases) EXPECT_EQ(Extensions::UppercaseWords(in), out) << in;
 }
@@ -254,8 +272,6 @@ TEST_F(ExtensionsSceneTest, EmptyReceiversAreNullReferenceErrors) {
 
 class ExtensionsImageTest : public ToolkitTest {
  protected:
-  ~ExtensionsImageTest() override { TextureLibrary::SetContentRoot(previousRoot); }
-  std::filesystem::path previousRoot = TextureLibrary::ContentRoot();
   TempDir content;
 
   // Column x and row y show in red and green, so every pixel tells where it came from.
@@ -272,7 +288,7 @@ class ExtensionsImageTest : public ToolkitTest {
 
 TEST_F(ExtensionsImageTest, CreateReadableTextureCopiesTheSpritesRectangle) {
   ASSERT_TRUE(Gradient(64, 32)->SavePng(content.path() / "atlas.png"));
-  TextureLibrary::SetContentRoot(content.path());
+  world().Service<ContentLibrary>().SetRoot(content.path());
 
   Sprite part{"part", "atlas.png", Vector4(10, 4, 20, 8)};
   auto image = Extensions::CreateReadableTexture(part);
@@ -340,7 +356,7 @@ TEST_F(ExtensionsImageTest, MyResizeCropsTheCentreToTheAspectAndScalesNearest) {
 class ExtensionsDrawLineTest : public ToolkitTest {
  protected:
   ~ExtensionsDrawLineTest() override { Camera::SetCurrent(nullptr); }
-  const std::vector<DebugLine>& Lines() { return GraphicsScene::Of(world()).debugLines(); }
+  const std::vector<DebugLine>& Lines() { return world().Service<GraphicsScene>().debugLines(); }
   Camera* MakeCamera() {
     GameObject* object = GameObject::Create("camera");
     object->transform().setPosition({0, 0, -10});

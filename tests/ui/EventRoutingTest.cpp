@@ -102,7 +102,7 @@ TEST_F(EventRoutingTest, PressAndReleaseInOneFrameStillClick) {
 
 TEST_F(EventRoutingTest, DragDeltasAddUpToTheMovementSinceThePress) {
   MakeOverlap();
-  EventSystem::current().pixelDragThreshold = 10;
+  EventSystem::Current().pixelDragThreshold = 10;
   Step();
   driver().PointerDown(centre);
   Step();
