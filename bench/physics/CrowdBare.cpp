@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "CrowdScene.h"
+#include "engine/physics/internal/Dispatcher.h"
 
 namespace crowd {
 
 RunResult RunBare(const Layout& layout, const Options& options) {
   constexpr int kStatic = 1, kCrowd = 2, kTrigger = 4;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
+  engine::physics_detail::Dispatcher dispatcher(&configuration);  // the engine's trigger pairs
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/Dispatcher.h"
 
 namespace engine::physics_detail {
 
@@ -36,7 +37,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
 Simulation::Simulation(World& world) : world_(world) {
   layerMasks_.fill(~0u);
   configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
