@@ -10,6 +10,7 @@
 
 #include "CrowdScene.h"
 #include "engine/physics/internal/Dispatcher.h"
+#include "engine/physics/internal/SolverSettings.h"
 
 namespace crowd {
 
@@ -21,6 +22,7 @@ RunResult RunBare(const Layout& layout, const Options& options) {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
   world.setGravity(btVector3(0, -kGravity, 0));
+  engine::physics_detail::ApplySolverSettings(world);
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;

@@ -9,6 +9,7 @@
 #include "engine/physics/Rope.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Dispatcher.h"
+#include "engine/physics/internal/SolverSettings.h"
 
 namespace engine::physics_detail {
 
@@ -42,6 +43,7 @@ Simulation::Simulation(World& world) : world_(world) {
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
+  ApplySolverSettings(*dynamics_);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   // Objects that do not move keep their boxes; whatever we move, we update.
