@@ -9,31 +9,37 @@
 #include <memory>
 
 #include "CrowdScene.h"
+#include "engine/physics/internal/Dispatcher.h"
+#include "engine/physics/internal/SolverSettings.h"
 
 namespace crowd {
 
-RunResult RunBare(const Layout& layout) {
+RunResult RunBare(const Layout& layout, const Options& options) {
   constexpr int kStatic = 1, kCrowd = 2, kTrigger = 4;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
+  engine::physics_detail::Dispatcher dispatcher(&configuration);  // the engine's trigger pairs
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setGravity(btVector3(0, -kGravity, 0));
+  engine::physics_detail::ApplySolverSettings(world);
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  auto addStatic = [&](Vec3 at, const float half[3]) {
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(half[0], half[1], half[2])));
+  auto addStatic = [&](Vec3 at, std::unique_ptr<btCollisionShape> shape) {
+    shapes.push_back(std::move(shape));
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
     auto body = std::make_unique<btRigidBody>(info);
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
     world.addRigidBody(body.get(), kStatic, kCrowd);
     objects.push_back(std::move(body));
   };
-  const float groundHalf[3] = {100, 0.5f, 100};
-  addStatic({0, -0.5f, 0}, groundHalf);
-  for (const Vec3& b : layout.boxes) addStatic(b, kBoxHalf);
+  if (options.boxGround)
+    addStatic({0, -0.5f, 0}, std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)));
+  else
+    addStatic({0, 0, 0}, std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0));
+  for (const Box& b : layout.boxes)
+    addStatic(b.center, std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z)));
 
   btBoxShape triggerShape(btVector3(kTriggerHalf[0], kTriggerHalf[1], kTriggerHalf[2]));
   for (size_t i = 0; i < layout.triggers.size(); ++i) {
@@ -79,7 +85,7 @@ RunResult RunBare(const Layout& layout) {
       float yawRate;
       Vec3 force;
       Steer({p.x(), p.y(), p.z()}, {f.x(), f.y(), f.z()}, {v.x(), v.y(), v.z()},
-            Target(layout, static_cast<int>(i), step), yawRate, force);
+            Target(layout, static_cast<int>(i), step + 1), yawRate, force);
       body.setAngularVelocity(btVector3(0, yawRate, 0));
       body.applyCentralForce(btVector3(force.x, force.y, force.z));
     }

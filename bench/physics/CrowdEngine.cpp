@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace crowd {
@@ -30,7 +31,7 @@ class Walker : public Behaviour {
     float yawRate;
     Vec3 force;
     Steer({p.x, p.y, p.z}, {f.x, f.y, f.z}, {v.x, v.y, v.z},
-          Target(layout_, index_, static_cast<long>(physics_.stepCount())), yawRate, force);
+          Target(layout_, index_, static_cast<long>(physics_.stepCount()) + 1), yawRate, force);
     rb.setAngularVelocity({0, yawRate, 0});
     rb.AddForce({force.x, force.y, force.z});
   }
@@ -51,29 +52,32 @@ class EntryCounter : public Behaviour {
   long& count_;
 };
 
-GameObject* StaticBox(const char* name, Vec3 at, const float half[3]) {
+GameObject* StaticBox(const char* name, Vec3 at, Vec3 half) {
   GameObject* go = GameObject::Create(name);
   go->transform().setPosition({at.x, at.y, at.z});
-  go->AddComponent<BoxCollider>()->setSize({2 * half[0], 2 * half[1], 2 * half[2]});
+  go->AddComponent<BoxCollider>()->setSize({2 * half.x, 2 * half.y, 2 * half.z});
   return go;
 }
 
 }  // namespace
 
-RunResult RunEngine(const Layout& layout) {
+RunResult RunEngine(const Layout& layout, const Options& options) {
   World world;
   HeadlessDriver driver(world, kDt);
   PhysicsWorld& physics = PhysicsWorld::Current();
+  physics.setGravity({0, -kGravity, 0});
   // The triggers see only the crowd.
   for (int layer = 0; layer < 32; ++layer)
     if (layer != kCrowdLayer) physics.IgnoreLayerCollision(kTriggerLayer, layer);
 
-  const float groundHalf[3] = {100, 0.5f, 100};
-  StaticBox("ground", {0, -0.5f, 0}, groundHalf);
-  for (const Vec3& b : layout.boxes) StaticBox("box", b, kBoxHalf);
+  if (options.boxGround)
+    StaticBox("ground", {0, -0.5f, 0}, {100, 0.5f, 100});
+  else
+    GameObject::Create("ground")->AddComponent<PlaneCollider>();
+  for (const Box& b : layout.boxes) StaticBox("box", b.center, b.half);
   long entries = 0;
   for (const Vec3& t : layout.triggers) {
-    GameObject* go = StaticBox("trigger", t, kTriggerHalf);
+    GameObject* go = StaticBox("trigger", t, {kTriggerHalf[0], kTriggerHalf[1], kTriggerHalf[2]});
     go->layer = kTriggerLayer;
     go->GetComponent<BoxCollider>()->setIsTrigger(true);
     go->AddComponent<EntryCounter>(entries);

@@ -16,7 +16,7 @@ class Simulation;
 
 // What a collider's shape is, in its object's space before scaling.
 struct ColliderShape {
-  enum class Kind { Box, Sphere, Capsule };
+  enum class Kind { Box, Sphere, Capsule, Plane };
   Kind kind = Kind::Box;
   Vector3 center{0, 0, 0};
   Vector3 size{1, 1, 1};  // box

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeLinkView.h"
@@ -50,6 +51,7 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
   reg.Component<SphereCollider>("SphereCollider")
       .Base<Collider>()
       .Field("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+  reg.Component<PlaneCollider>("PlaneCollider").Base<Collider>();
   reg.Component<CapsuleCollider>("CapsuleCollider")
       .Base<Collider>()
       .Field("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)

@@ -236,4 +236,52 @@ TEST_F(TriggerEnterTest, DeactivatedObjectsLeaveTheSimulationAndEnterAgainWhenBa
   EXPECT_EQ(zone->GetComponent<TriggerLog>()->entered.size(), 2u);
 }
 
+// Overlap is between the full shapes: two centimetres apart is no entry, two
+// centimetres in is one, for each shape against a trigger box (faces at x = ±0.5).
+struct SurfaceCase {
+  const char* name;
+  float reach;  // from the visitor's centre to its surface, along -x
+  void (*add)(GameObject*);
+};
+
+class TriggerSurfaceTest : public EngineTest, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(TriggerSurfaceTest, EntersWhenTheSurfacesMeet) {
+  const SurfaceCase& c = GetParam();
+  GameObject* zone = Make("zone", Kind::StaticTrigger, {0, 0, 0});
+  GameObject* visitor = Spawn("visitor", {0.5f + c.reach + 0.02f, 0.1f, 0});
+  c.add(visitor);
+  AddBody(visitor, true);
+  Step(3);
+  auto* log = zone->GetComponent<TriggerLog>();
+  EXPECT_TRUE(log->entered.empty());
+  visitor->transform().setPosition({0.5f + c.reach - 0.02f, 0.1f, 0});
+  Step();
+  EXPECT_EQ(log->entered.size(), 1u);
+  visitor->transform().setPosition({0, 0.1f, 0});  // deep inside: still the same overlap
+  Step(3);
+  EXPECT_EQ(log->entered.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerSurfaceTest,
+                         ::testing::Values(SurfaceCase{"Sphere", 0.3f, [](GameObject* go) { AddSphere(go, 0.3f); }},
+                                           SurfaceCase{"Box", 0.25f,
+                                                       [](GameObject* go) {
+                                                         AddBox(go, {0.5f, 1, 1});
+                                                       }},
+                                           SurfaceCase{"CapsuleAcross", 0.2f,
+                                                       [](GameObject* go) {
+                                                         auto* capsule = go->AddComponent<CapsuleCollider>();
+                                                         capsule->setRadius(0.2f);
+                                                         capsule->setHeight(1.2f);
+                                                       }},
+                                           SurfaceCase{"CapsuleEndOn", 0.6f,
+                                                       [](GameObject* go) {
+                                                         auto* capsule = go->AddComponent<CapsuleCollider>();
+                                                         capsule->setRadius(0.2f);
+                                                         capsule->setHeight(1.2f);
+                                                         capsule->setDirection(0);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

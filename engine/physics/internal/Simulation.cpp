@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/Dispatcher.h"
+#include "engine/physics/internal/SolverSettings.h"
 
 namespace engine::physics_detail {
 
@@ -36,11 +38,12 @@ void EraseValue(std::vector<T*>& list, T* value) {
 Simulation::Simulation(World& world) : world_(world) {
   layerMasks_.fill(~0u);
   configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
+  ApplySolverSettings(*dynamics_);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   // Objects that do not move keep their boxes; whatever we move, we update.

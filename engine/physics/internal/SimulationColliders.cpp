@@ -19,6 +19,8 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 }  // namespace
 
 BodyRecord* Simulation::FindBodyFor(const Collider& collider) {
+  // A plane has no mass to move: it stays static wherever it is.
+  if (collider.shape().kind == ColliderShape::Kind::Plane) return nullptr;
   for (const Transform* t = &collider.transform(); t; t = t->parent())
     for (const auto& component : t->gameObject().Components())
       if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record_) return rb->record_;
@@ -138,6 +140,7 @@ void Simulation::BuildShape(ColliderRecord& c) {
         shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
       break;
     }
+    case ColliderShape::Kind::Plane: shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0); break;
   }
   if (c.shape) retiredShapes_.push_back(std::move(c.shape));
   c.shape = std::move(shape);
