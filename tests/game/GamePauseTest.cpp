@@ -51,7 +51,7 @@ TEST_F(GamePauseTest, LosingTheWindowStopsTimeAndSoundUntilItComesBack) {
   EXPECT_EQ(Time::time(), before) << "the frame the focus came back started still";
   // The banner's wait and fade-out run on as if the pause had not been: the
   // fade starts 2.0 s of game time (120 frames) after the touch, and ends at 2.5 s.
-  Step(87);
+  Step(88);
   EXPECT_FLOAT_EQ(bannerAlpha(), 1.0f);
   Step();
   EXPECT_LT(bannerAlpha(), 1.0f);

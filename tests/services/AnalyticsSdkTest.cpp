@@ -213,15 +213,15 @@ TEST_F(AnalyticsSdkTest, TheJournalIsNeverAppendedThroughALinkNorByASecondGame) 
       WorldOptions options;
       options.dataDir = dir;
       World second(options);
-      AnalyticsSdk::Get().Initialize();
-      EXPECT_FALSE(AnalyticsJournal::Get().Writable()) << c.name;
-      EXPECT_EQ(AnalyticsJournal::Get().Lines().size(), 1u) << c.name << ": kept in memory";
+      AnalyticsSdk::Current().Initialize();
+      EXPECT_FALSE(AnalyticsJournal::Current().Writable()) << c.name;
+      EXPECT_EQ(AnalyticsJournal::Current().Lines().size(), 1u) << c.name << ": kept in memory";
       EXPECT_TRUE(log.Contains(c.reason)) << c.name;
     }
     EXPECT_EQ(FileText(victim), "precious") << c.name;
   }
   size_t before = FileLines(JournalFile()).size();
-  AnalyticsSdk::Get().Initialize();
+  AnalyticsSdk::Current().Initialize();
   EXPECT_EQ(FileLines(JournalFile()).size(), before + 1) << "the first game still writes its journal";
 }
 
