@@ -187,8 +187,12 @@ def onlooker(path, shirt):
         "exceptionRigidPush": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES if b != "Hips"],
         "animatorToTurn": {"ref": root_id, "component": "Animator"},
         "forceToPunch": 3, "forceToPunchUp": 2}})
-    # The area in which something flying fast knocks the onlooker down.
-    comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.95, 0], "size": [1.5, 1.9, 1.5]}})
+    # Walls round the onlooker: something flying fast through one knocks it down. Walls, not
+    # one box, so that no trigger overlaps the onlooker's own bodies: a trigger inside a body costs a
+    # penetration test every step.
+    for center, size in (([0, 0.9, 0.6], [1.3, 1.8, 0.2]), ([0, 0.9, -0.6], [1.3, 1.8, 0.2]),
+                         ([0.6, 0.9, 0], [0.2, 1.8, 1.0]), ([-0.6, 0.9, 0], [0.2, 1.8, 1.0])):
+        comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": center, "size": size}})
     data["root"]["components"] = comps
     dress(data["root"], selectors, prefix, at_start=True)
     binding = next(c for c in data["root"]["components"] if c["type"] == "SceneBinding")
