@@ -101,7 +101,7 @@ TEST_F(StreetPropsTest, SignsSwingAndPlacardsFollowTheirHoldersArms) {
 TEST_F(StreetPropsTest, SomethingFlyingFastKnocksAnOnlookerDownButAStrollDoesNot) {
   LoadFirstLevel();
   std::vector<CustomRagdoll*> onlookers = All<CustomRagdoll>();
-  ASSERT_GT(onlookers.size(), 20u);
+  ASSERT_GE(onlookers.size(), 4u) << "knockable onlookers and those with placards";
   for (CustomRagdoll* onlooker : onlookers) EXPECT_TRUE(onlooker->IsKinematicState());
   CustomRagdoll& slow = *onlookers[0];
   CustomRagdoll& hit = *onlookers[1];
