@@ -174,28 +174,36 @@ def ragdoll(path, name, shirt):
     save(path, data)
 
 
-def onlooker(path, shirt):
-    data = load(path)
+def onlooker(path, shirt, knockable, base=None):
+    """An onlooker; a knockable one has kinematic bodies and goes ragdoll when something flies into it."""
+    data = load(base or path)
+    data["root"]["name"] = os.path.basename(path).split(".")[0]
     prefix = "o"
-    body, selectors = figure(colours(shirt), prefix, "kinematic")
+    body, selectors = figure(colours(shirt), prefix, "kinematic" if knockable else None)
     data["root"]["children"] = [body]
     root_id = data["root"]["id"]
     comps = [c for c in data["root"]["components"] if c["type"] not in ("CustomRagdoll", "BoxCollider")]
-    # Only the torso is pushed: the same push on a forearm a tenth of its weight would fling it off.
-    comps.append({"type": "CustomRagdoll", "id": prefix + "ragdoll", "fields": {
-        "rigidBodiesComponents": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES],
-        "exceptionRigidPush": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES if b != "Hips"],
-        "animatorToTurn": {"ref": root_id, "component": "Animator"},
-        "forceToPunch": 3, "forceToPunchUp": 2}})
-    # The area in which something flying fast knocks the onlooker down.
-    comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.95, 0], "size": [1.5, 1.9, 1.5]}})
     data["root"]["components"] = comps
     dress(data["root"], selectors, prefix, at_start=True)
-    binding = next(c for c in data["root"]["components"] if c["type"] == "SceneBinding")
-    binding["fields"].update({
-        "onContact": [{"target": {"ref": prefix + "ragdoll", "component": "CustomRagdoll"},
-                       "method": "TurnToKinematic(false)"}],
-        "contactTag": "", "minContactSpeed": 3, "contactOnce": True})
+    if knockable:
+        # Only the torso is pushed: the same push on a forearm a tenth of its weight would fling it off.
+        comps = data["root"]["components"]
+        comps.append({"type": "CustomRagdoll", "id": prefix + "ragdoll", "fields": {
+            "rigidBodiesComponents": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES],
+            "exceptionRigidPush": [{"ref": prefix + b, "component": "Rigidbody"} for b in BODIES if b != "Hips"],
+            "animatorToTurn": {"ref": root_id, "component": "Animator"},
+            "forceToPunch": 3, "forceToPunchUp": 2}})
+        # Walls round the onlooker: something flying fast through one knocks it down. Walls, not
+        # one box, so that no trigger overlaps the onlooker's own bodies: a trigger inside a body costs a
+        # penetration test every step.
+        for center, size in (([0, 0.9, 0.6], [1.3, 1.8, 0.2]), ([0, 0.9, -0.6], [1.3, 1.8, 0.2]),
+                             ([0.6, 0.9, 0], [0.2, 1.8, 1.0]), ([-0.6, 0.9, 0], [0.2, 1.8, 1.0])):
+            comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "center": center, "size": size}})
+        binding = next(c for c in comps if c["type"] == "SceneBinding")
+        binding["fields"].update({
+            "onContact": [{"target": {"ref": prefix + "ragdoll", "component": "CustomRagdoll"},
+                           "method": "TurnToKinematic(false)"}],
+            "contactTag": "", "minContactSpeed": 3, "contactOnce": True})
     save(path, data)
 
 
@@ -205,4 +213,7 @@ if __name__ == "__main__":
     animated(t + "actors2/FanBodyB.template.json", "#3A7BD5")
     ragdoll(t + "actors2/FanRagdollA.template.json", "FanRagdollA", "#D9534F")
     ragdoll(t + "actors2/FanRagdollB.template.json", "FanRagdollB", "#3A7BD5")
-    onlooker(t + "crowd/Onlooker.template.json", "#8E7CC3")
+    # The street's many onlookers only stand by; the knockable ones (kinematic bodies, a ragdoll
+    # switch) stand in front, where flying fans and pieces reach them.
+    onlooker(t + "crowd/Onlooker.template.json", "#8E7CC3", knockable=False)
+    onlooker(t + "crowd/KnockableOnlooker.template.json", "#8E7CC3", knockable=True, base=t + "crowd/Onlooker.template.json")

@@ -165,6 +165,20 @@ void BM_RagdollBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollBurst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Making one dressed, jointed ragdoll (what a punch adds, before its first physics step).
+void BM_RagdollInstantiate(benchmark::State& state) {
+  CrowdGame game(0);
+  TemplateRef ragdoll = GameC::Instance->AllGameData->FanRagdollVariants[0];
+  for (auto _ : state) {
+    GameObject* copy = Instantiate(ragdoll);
+    state.PauseTiming();
+    Destroy(copy);
+    game.world.Tick(kDt);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RagdollInstantiate)->Unit(benchmark::kMicrosecond);
+
 // Limb drivers log two lines per limb per frame; with the log going to a file
 // (as a player's or a CI run's stderr does), what does a frame of N of them cost?
 void BM_LimbDriverLogging(benchmark::State& state) {

@@ -101,18 +101,20 @@ TEST_F(StreetPropsTest, SignsSwingAndPlacardsFollowTheirHoldersArms) {
 TEST_F(StreetPropsTest, SomethingFlyingFastKnocksAnOnlookerDownButAStrollDoesNot) {
   LoadFirstLevel();
   std::vector<CustomRagdoll*> onlookers = All<CustomRagdoll>();
-  ASSERT_GT(onlookers.size(), 20u);
+  ASSERT_GE(onlookers.size(), 4u) << "knockable onlookers and those with placards";
   for (CustomRagdoll* onlooker : onlookers) EXPECT_TRUE(onlooker->IsKinematicState());
   CustomRagdoll& slow = *onlookers[0];
   CustomRagdoll& hit = *onlookers[1];
+  // From the road towards the pavement, as a piece or a ragdoll would come.
   auto throwAt = [&](CustomRagdoll& target, float speed) {
-    Vector3 at = target.transform().position() + Vector3(0, 1.2f, -1.5f);
+    Vector3 here = target.transform().position();
+    float side = here.x < 0 ? -1.0f : 1.0f;
     GameObject* thrown = GameObject::Create("Thrown");
-    thrown->transform().setPosition(at);
+    thrown->transform().setPosition(here + Vector3(-side * 1.5f, 1.2f, 0));
     thrown->AddComponent<SphereCollider>()->setRadius(0.15f);
     auto* body = thrown->AddComponent<Rigidbody>();
     body->setUseGravity(false);
-    body->setVelocity({0, 0, speed});
+    body->setVelocity({side * speed, 0, 0});
     return body;
   };
   throwAt(slow, 1.0f);
