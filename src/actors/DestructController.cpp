@@ -25,6 +25,11 @@ void DestructController::OnPunch(Transform*) {
           Log::Error(gameObject().name + ": a piece of " + FracturedPref.path + " has no FracturedPart");
           continue;
         }
+        // The burst is the piece's one punch, and debris is no hit on the VIP: without the flags
+        // the pieces, which start inside one another, would punch each other (leaving at twice
+        // the speed), the guard's fist would punch each again and the VIP would count each.
+        piece->SetIsUsedByPlayer(true);
+        piece->SetIsUsedByVIP(true);
         piece->OnPunch(&transform());
       }
     }
