@@ -1,5 +1,6 @@
 #include "actors/DestructController.h"
 
+#include "actors/ActorEvents.h"
 #include "actors/FracturedController.h"
 #include "coins/CoinSpawner.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@ void DestructController::OnPunch(Transform*) {
     }
   }
   Disactive();
+  ActorEvents::OnPropBurst.Raise(transform().position());
 }
 
 void DestructController::Disactive() {
