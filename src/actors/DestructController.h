@@ -13,8 +13,6 @@ class MeshRenderer;
 // only hides: its colliders and flags stay for the rest of the level.
 class DestructController : public engine::Behaviour, public PunchableFlags {
  public:
-  // Raised whenever a prop bursts, by the guard or by flying pieces.
-  static engine::CallbackList<> OnBurst;
 
   engine::TemplateRef FracturedPref;
   engine::Ref<engine::MeshRenderer> mesh;

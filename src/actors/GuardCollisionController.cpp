@@ -1,13 +1,12 @@
 #include "actors/GuardCollisionController.h"
 
+#include "actors/ActorEvents.h"
 #include "actors/FanController.h"
 #include "actors/IPunchable.h"
 #include "engine/device/Haptics.h"
 #include "engine/physics/Collider.h"
 
 using namespace engine;
-
-CallbackList<> GuardCollisionController::OnPunchGiven;
 
 void GuardCollisionController::OnTriggerEnter(Collider& other) {
   GameObject& touched = other.gameObject();
@@ -19,5 +18,5 @@ void GuardCollisionController::OnTriggerEnter(Collider& other) {
   punchable->SetIsUsedByPlayer(true);
   punchable->OnPunch(&transform());
   Haptics::PlayMedium();
-  OnPunchGiven.Raise();
+  ActorEvents::OnGuardPunch.Raise(transform().position());
 }

@@ -6,8 +6,6 @@
 // prop that collider touches is knocked away from it at once.
 class GuardCollisionController : public engine::Behaviour {
  public:
-  // Raised after every punch the guard lands (the game's sounds listen).
-  static engine::CallbackList<> OnPunchGiven;
 
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/ActorEvents.h"
 #include "actors/FanController.h"
 #include "actors/FanTriggerController.h"
 #include "actors/IPunchable.h"
@@ -15,8 +16,6 @@
 #include "game/UpdateBehaviour.h"
 
 using namespace engine;
-
-CallbackList<> VIPController::OnHit;
 
 void VIPController::Start() {
   if (Canvas* c = canvas.Get()) c->worldCamera = Camera::main();
@@ -68,7 +67,7 @@ void VIPController::OnTriggerEnter(Collider& other) {
 
 void VIPController::OnDammaged() {
   hp -= 1;
-  OnHit.Raise();
+  ActorEvents::OnVipHit.Raise(transform().position(), hp);
   if (hp <= 0) {
     Defeat();
     return;
@@ -77,8 +76,6 @@ void VIPController::OnDammaged() {
 }
 
 void VIPController::Defeat() {
-  if (defeated_) return;
-  defeated_ = true;
   if (Animator* a = anim.Get()) a->setEnabled(false);
   if (Image* bar = HPOutine.Get()) bar->fillAmount = 0;
   UpdateBehaviour::Instance->OnUpdate.Unsubscribe(this, &VIPController::OnUpdate);

@@ -12,8 +12,6 @@
 // at zero, and ends the play phase when it walks into the finish.
 class VIPController : public engine::Behaviour {
  public:
-  // Raised for every health point the VIP loses.
-  static engine::CallbackList<> OnHit;
 
   float speed = 0;
   float spd = 0;

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "actors/DestructController.h"
-#include "actors/GuardCollisionController.h"
-#include "actors/VIPController.h"
+#include "actors/ActorEvents.h"
 #include "engine/audio/Audio.h"
 #include "game/GameC.h"
 #include "save/SaveLoadSystem.h"
@@ -123,9 +121,9 @@ void GameSounds::Start() {
   coins_ = SLS::Data().Game.Coins.Value();
   SLS::Data().Game.Coins.OnValueChanged.Subscribe(this, &GameSounds::OnCoins);
   GameC::Instance->OnLevelEnd.Subscribe(this, &GameSounds::OnLevelEnd);
-  GuardCollisionController::OnPunchGiven.Subscribe(this, &GameSounds::OnPunch);
-  DestructController::OnBurst.Subscribe(this, &GameSounds::OnBurst);
-  VIPController::OnHit.Subscribe(this, &GameSounds::OnVipHit);
+  ActorEvents::OnGuardPunch.Subscribe(this, &GameSounds::OnPunch);
+  ActorEvents::OnPropBurst.Subscribe(this, &GameSounds::OnBurst);
+  ActorEvents::OnVipHit.Subscribe(this, &GameSounds::OnVipHit);
   Audio::PlayMusic(clips_.music, musicVolume);
 }
 
@@ -135,9 +133,9 @@ void GameSounds::OnDestroy() {
     SLS::Data().Game.Coins.OnValueChanged.Unsubscribe(this, &GameSounds::OnCoins);
   }
   if (GameC* game = GameC::Instance.Get()) game->OnLevelEnd.Unsubscribe(this, &GameSounds::OnLevelEnd);
-  GuardCollisionController::OnPunchGiven.Unsubscribe(this, &GameSounds::OnPunch);
-  DestructController::OnBurst.Unsubscribe(this, &GameSounds::OnBurst);
-  VIPController::OnHit.Unsubscribe(this, &GameSounds::OnVipHit);
+  ActorEvents::OnGuardPunch.Unsubscribe(this, &GameSounds::OnPunch);
+  ActorEvents::OnPropBurst.Unsubscribe(this, &GameSounds::OnBurst);
+  ActorEvents::OnVipHit.Unsubscribe(this, &GameSounds::OnVipHit);
   Audio::StopMusic();
 }
 
@@ -150,9 +148,9 @@ void GameSounds::OnCoins(int coins) {
 }
 
 void GameSounds::OnLevelEnd(bool won) { Play(won ? clips_.win : clips_.loss); }
-void GameSounds::OnPunch() { Play(clips_.punch); }
-void GameSounds::OnBurst() { Play(clips_.burst); }
-void GameSounds::OnVipHit() { Play(clips_.vipHit); }
+void GameSounds::OnPunch(engine::Vector3) { Play(clips_.punch); }
+void GameSounds::OnBurst(engine::Vector3) { Play(clips_.burst); }
+void GameSounds::OnVipHit(engine::Vector3, int) { Play(clips_.vipHit); }
 
 void GameSounds::Play(const std::shared_ptr<const AudioClip>& clip, float volume) {
   Audio::PlayOneShot(clip, volume * effectsVolume);

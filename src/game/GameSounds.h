@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 // The game's sound: effects for what happens in a level and a quiet music
 // loop, all made here at start-up, heard only while the saved sound setting
@@ -28,9 +29,9 @@ class GameSounds : public engine::Behaviour {
   void OnSoundSetting(bool enabled);
   void OnCoins(int coins);
   void OnLevelEnd(bool won);
-  void OnPunch();
-  void OnBurst();
-  void OnVipHit();
+  void OnPunch(engine::Vector3 fist);
+  void OnBurst(engine::Vector3 prop);
+  void OnVipHit(engine::Vector3 vip, int hpLeft);
   void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1);
 
   Clips clips_;

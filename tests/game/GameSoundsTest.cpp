@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/DestructController.h"
-#include "actors/GuardCollisionController.h"
-#include "actors/VIPController.h"
+#include "actors/ActorEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "game/GameSounds.h"
@@ -61,9 +59,9 @@ TEST_F(GameSoundsTest, GameEventsPlayTheirEffects) {
       {[&] { CreditCoin(); }, "coin"},
       {[] { GameC::Instance->LevelEnd(true); }, "win"},
       {[] { GameC::Instance->LevelEnd(false); }, "loss"},
-      {[] { VIPController::OnHit.Raise(); }, "vip hit"},
-      {[] { GuardCollisionController::OnPunchGiven.Raise(); }, "punch"},
-      {[] { DestructController::OnBurst.Raise(); }, "burst"},
+      {[] { ActorEvents::OnVipHit.Raise(Vector3(0), 2); }, "vip hit"},
+      {[] { ActorEvents::OnGuardPunch.Raise(Vector3(0)); }, "punch"},
+      {[] { ActorEvents::OnPropBurst.Raise(Vector3(0)); }, "burst"},
   };
   for (const Case& c : cases) {
     size_t before = Audio::Played().size();

@@ -72,4 +72,21 @@ TEST_F(PlayFramingTest, TheFinishFramingShowsTheVipAndTheCar) {
   }
 }
 
+// Coins thrown by punches pop up and fly to the guard well below the play camera, never over it.
+TEST_F(PlayFramingTest, CoinsStayWellBelowThePlayCamera) {
+  Outcome* outcome = StartLevel(0);
+  int coinsSeen = 0;
+  float highest = -100, cameraHeight = 0;
+  PlayOut(outcome, 20, [&] {
+    SteerTowards(Threat());
+    cameraHeight = Camera::main()->transform().position().y;
+    for (GameObject* coin : GameObject::FindGameObjectsWithTag("Coin")) {
+      ++coinsSeen;
+      highest = std::max(highest, coin->transform().position().y);
+    }
+  });
+  ASSERT_GT(coinsSeen, 0) << "punches threw coins";
+  EXPECT_LT(highest, cameraHeight * 0.6f) << "coins at " << highest << " under a camera at " << cameraHeight;
+}
+
 }  // namespace
