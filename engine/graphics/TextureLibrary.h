@@ -17,6 +17,10 @@ class TextureLibrary {
   static void SetContentRoot(const std::filesystem::path& root);
   static const std::filesystem::path& ContentRoot();
   static void Clear();
+  // What is wrong with `relativePath` as a texture of the content folder `root`: it leaves
+  // the folder (by "..", an absolute path or a symbolic link), it is missing, or it is no PNG
+  // file. Empty when it is fine (built-in names are). The game and the content check share it.
+  static std::string Problem(const std::filesystem::path& root, const std::string& relativePath);
 };
 
 }  // namespace engine
