@@ -32,7 +32,7 @@ long ResidentKb() {
 
 int main(int argc, char** argv) {
   int levels = 20, warmup = 10;
-  float dt = 1.0f / 30.0f;
+  float dt = 1.0f / 60.0f;
   long maxGrowthKb = -1;
   std::string content = (SourceDir() / "content").string();
   CLI::App cli{"Soak: the real game played level after level by a bot"};
