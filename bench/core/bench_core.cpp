@@ -1,6 +1,12 @@
 // Cost of the frame loop itself: idle behaviours, running routines, callback raises.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -70,6 +76,29 @@ void BM_UnloadSceneOf2000Objects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnloadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+// What a frame pays when the game saves: a save record of about 1 KB set and handed to
+// the preferences store, on a real data directory (the temp folder). The disk write itself
+// is the writer thread's and is waited for outside the timing.
+void BM_DurableSaveOnTheFrame(benchmark::State& state) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench-prefs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    Prefs prefs(dir / "prefs.json");
+    std::string record(1000, 'x');
+    int n = 0;
+    for (auto _ : state) {
+      record[static_cast<size_t>(n++ % 1000)] = 'y';
+      auto start = std::chrono::steady_clock::now();
+      prefs.SetString("Data", record);
+      prefs.Save();
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      prefs.Flush();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DurableSaveOnTheFrame)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 }  // namespace
 

@@ -58,7 +58,7 @@ HierarchyLoad ContentLibrary::LoadScene(const std::string& path, Scene& scene, b
     result.errors.push_back({path, "", "not a path inside the content folder"});
     return result;
   }
-  std::optional<Json> document = json_file::Load(root_ / *key, *key, result.errors);
+  std::optional<Json> document = json_file::LoadInside(root_, *key, result.errors);
   if (!document) return result;
   HierarchyLoad loaded = LoadSceneJson(*document, *key, scene, activate);
   return loaded;
@@ -119,7 +119,7 @@ ContentLibrary::LoadStatus ContentLibrary::LoadTemplateFile(const std::string& k
 
   loading_.push_back(key);
   TemplateEntry entry;
-  if (std::optional<Json> document = json_file::Load(root_ / key, key, errors)) {
+  if (std::optional<Json> document = json_file::LoadInside(root_, key, errors)) {
     Transform& holder = PrototypeHolder();
     HierarchyReader reader(*this, key, errors, *prototypeScene_);
     prototype = reader.ReadTemplate(*document, holder);
@@ -184,7 +184,7 @@ ContentLibrary::LoadStatus ContentLibrary::LoadAssetFile(const std::string& key,
   if (!std::filesystem::is_regular_file(root_ / key, ec)) return LoadStatus::Missing;
 
   loading_.push_back(key);
-  if (std::optional<Json> document = json_file::Load(root_ / key, key, errors)) {
+  if (std::optional<Json> document = json_file::LoadInside(root_, key, errors)) {
     DataAssetReader reader(*this, key, errors);
     asset = reader.Read(*document, type);
   }

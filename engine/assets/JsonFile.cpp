@@ -98,4 +98,22 @@ std::optional<std::string> NormalizeContentPath(std::string_view path) {
   return text;
 }
 
+bool StaysInside(const std::filesystem::path& root, const std::string& key) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+  if (ec) return false;
+  std::filesystem::path real = std::filesystem::weakly_canonical(root / key, ec);
+  if (ec) return false;
+  std::filesystem::path inside = real.lexically_relative(base);
+  return !inside.empty() && *inside.begin() != ".." && *inside.begin() != ".";
+}
+
+std::optional<Json> LoadInside(const std::filesystem::path& root, const std::string& key, ContentErrors& errors) {
+  if (!StaysInside(root, key)) {
+    errors.push_back({key, "", "a symbolic link takes this path out of the content folder"});
+    return std::nullopt;
+  }
+  return Load(root / key, key, errors);
+}
+
 }  // namespace engine::json_file

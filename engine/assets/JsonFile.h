@@ -25,5 +25,12 @@ std::optional<Json> Load(const std::filesystem::path& path, const std::string& f
 // Empty when the path is absolute or climbs out of the root.
 std::optional<std::string> NormalizeContentPath(std::string_view path);
 
+// Whether root/key, with every symbolic link on the way followed, is still inside root:
+// a link in the content folder that points out of it is refused like a path with "..".
+bool StaysInside(const std::filesystem::path& root, const std::string& key);
+
+// Load() of root/key (a normalized key), refused when a link takes it out of root.
+std::optional<Json> LoadInside(const std::filesystem::path& root, const std::string& key, ContentErrors& errors);
+
 }  // namespace json_file
 }  // namespace engine

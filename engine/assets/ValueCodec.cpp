@@ -1,5 +1,7 @@
 #include "engine/assets/ValueCodec.h"
 
+#include <fmt/format.h>
+
 #include <cfloat>
 #include <cmath>
 
@@ -17,6 +19,12 @@ bool NumberToFloat(const Json& j, float& out) {
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
   out = static_cast<float>(d);
   return true;
+}
+
+// Why a value is no float: another kind, or a number no float holds (1e308).
+std::string NotAFloat(const Json& j) {
+  if (j.is_number()) return fmt::format("{} is out of the range of a float (about ±3.4e38)", j.dump());
+  return "expected a number" + Got(j);
 }
 
 int HexDigit(char c) {
@@ -67,7 +75,7 @@ bool ReadInt(const Json& j, int& out, ReadContext& ctx) {
 
 bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
   if (NumberToFloat(j, out)) return true;
-  ctx.Error(j.is_number() ? "number out of range" : "expected a number" + Got(j));
+  ctx.Error(NotAFloat(j));
   return false;
 }
 
@@ -96,7 +104,7 @@ bool ReadFloats(const Json& j, float* out, int count, ReadContext& ctx) {
     for (int i = 0; i < count; ++i)
       if (!NumberToFloat(j[static_cast<size_t>(i)], values[i])) {
         PointerScope scope(ctx, static_cast<size_t>(i));
-        ctx.Error("expected a number" + Got(j[static_cast<size_t>(i)]));
+        ctx.Error(NotAFloat(j[static_cast<size_t>(i)]));
         return false;
       }
     std::copy(values, values + count, out);
@@ -107,7 +115,8 @@ bool ReadFloats(const Json& j, float* out, int count, ReadContext& ctx) {
     for (int i = 0; i < count; ++i) {
       auto it = j.find(axes[i]);
       if (it == j.end() || !NumberToFloat(*it, values[i])) {
-        ctx.Error(std::string("expected a number for '") + axes[i] + "'");
+        ctx.Error(it == j.end() ? std::string("expected a number for '") + axes[i] + "'"
+                                : fmt::format("'{}': {}", axes[i], NotAFloat(*it)));
         return false;
       }
     }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fstream>
+#include <optional>
+
 #include "engine/assets/ContentLibrary.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,6 +32,22 @@ std::shared_ptr<Texture2D> Builtin(const std::string& name) {
 
 }  // namespace
 
+std::string TextureLibrary::Problem(const std::filesystem::path& root, const std::string& relativePath) {
+  if (relativePath == "builtin:circle" || relativePath == "builtin:ring") return "";
+  std::optional<std::string> key = json_file::NormalizeContentPath(relativePath);
+  if (!key) return "texture path '" + relativePath + "' must stay inside the content folder";
+  if (!json_file::StaysInside(root, *key))
+    return "texture '" + relativePath + "': a symbolic link takes it out of the content folder";
+  std::ifstream in(root / *key, std::ios::binary);
+  std::error_code ec;
+  if (!in || !std::filesystem::is_regular_file(root / *key, ec)) return "texture file '" + relativePath + "' not found";
+  static const char kPng[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char head[8] = {};
+  if (!in.read(head, sizeof head) || !std::equal(head, head + 8, kPng))
+    return "texture '" + relativePath + "' is not a PNG image";
+  return "";
+}
+
 std::shared_ptr<Texture2D> TextureLibrary::Load(const std::string& relativePath) {
   const std::filesystem::path& root = world_.Service<ContentLibrary>().root();
   if (root != loadedFrom_) {  // the content moved: what was loaded came from elsewhere
@@ -37,12 +57,11 @@ std::shared_ptr<Texture2D> TextureLibrary::Load(const std::string& relativePath)
   if (auto it = loaded_.find(relativePath); it != loaded_.end()) return it->second;
   std::shared_ptr<Texture2D> texture = Builtin(relativePath);
   if (texture) return loaded_.emplace(relativePath, texture).first->second;
-  std::filesystem::path relative = std::filesystem::path(relativePath).lexically_normal();
-  if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
-    Log::Error("texture path '" + relativePath + "' must stay inside the content folder");
+  if (std::string problem = Problem(root, relativePath); !problem.empty()) {
+    Log::Error(problem);
   } else {
     std::string error;
-    texture = Texture2D::Load(root / relative, &error);
+    texture = Texture2D::Load(root / *json_file::NormalizeContentPath(relativePath), &error);
     if (!texture) Log::Error("cannot load texture: " + error);
   }
   loaded_.emplace(relativePath, texture);

@@ -22,6 +22,10 @@ class TextureLibrary : public WorldService {
   static std::shared_ptr<Texture2D> Get(const std::string& relativePath) { return Current().Load(relativePath); }
 
   std::shared_ptr<Texture2D> Load(const std::string& relativePath);
+  // What is wrong with `relativePath` as a texture of the content folder `root`: it leaves
+  // the folder (by "..", an absolute path or a symbolic link), it is missing, or it is no PNG
+  // file. Empty when it is fine (built-in names are). The game and the content check share it.
+  static std::string Problem(const std::filesystem::path& root, const std::string& relativePath);
 
  private:
   World& world_;

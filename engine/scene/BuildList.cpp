@@ -32,6 +32,9 @@ std::optional<BuildList> BuildList::Load(const std::filesystem::path& root, Cont
       if (!path)
         errors.push_back(
             {file, fmt::format("/scenes/{}", i), "expected the path of a scene file inside the content folder"});
+      else if (!list.scenes.empty() && *path == list.scenes.front())
+        errors.push_back({file, fmt::format("/scenes/{}", i),
+                          "the main scene (build index 0) cannot also be a level: it would load a second game"});
       else
         list.scenes.push_back(*path);
     }

@@ -21,8 +21,9 @@ std::vector<std::string> FilesEndingWith(const std::filesystem::path& root, std:
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string relative = std::filesystem::relative(it->path(), root, ec).generic_string();
-    if (!ec && relative.ends_with(suffix)) files.push_back(relative);
+    // Lexically: relative() would follow a link and name the file outside the folder.
+    std::string relative = it->path().lexically_relative(root).generic_string();
+    if (relative.ends_with(suffix)) files.push_back(relative);
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -52,6 +53,14 @@ ContentErrors ContentValidator::Check(const std::filesystem::path& root) const {
   library.SetRoot(root);
   library.SetRegistry(registry_);
 
+  auto checkFile = [&](const std::string& path) {
+    if (fileRules_.empty()) return;
+    ContentErrors ignored;  // loading reports them
+    std::optional<std::string> key = json_file::NormalizeContentPath(path);
+    std::optional<Json> document = key ? json_file::LoadInside(root, *key, ignored) : std::nullopt;
+    if (!document) return;
+    for (const auto& rule : fileRules_) rule(root, *key, *document, errors);
+  };
   std::set<std::string> checked;
   auto checkScene = [&](const std::string& path) {
     if (!checked.insert(path).second) return;
@@ -60,6 +69,7 @@ ContentErrors ContentValidator::Check(const std::filesystem::path& root) const {
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
     if (load.ok) RunRules(rules_, load.sources, errors);
     world.UnloadScene(scene);
+    checkFile(path);
   };
 
   if (std::optional<BuildList> build = BuildList::Load(root, errors)) {
@@ -68,8 +78,10 @@ ContentErrors ContentValidator::Check(const std::filesystem::path& root) const {
   }
   for (const std::string& scene : FilesEndingWith(root, ".scene.json")) checkScene(scene);
 
-  for (const std::string& path : FilesEndingWith(root, ".template.json"))
+  for (const std::string& path : FilesEndingWith(root, ".template.json")) {
     if (library.LoadTemplate(path, errors)) RunRules(rules_, library.TemplateSources(path), errors);
+    checkFile(path);
+  }
 
   for (const std::string& path : FilesEndingWith(root, ".asset.json")) {
     // The file says its own type; the loader then checks it against the registry.
@@ -82,7 +94,11 @@ ContentErrors ContentValidator::Check(const std::filesystem::path& root) const {
       errors.push_back({path, "/type", "a data asset names a registered record type in \"type\""});
       continue;
     }
-    library.LoadAsset(path, *info, errors);
+    std::shared_ptr<const void> asset = library.LoadAsset(path, *info, errors);
+    if (!asset) continue;
+    const std::string pointer = "/fields";
+    ContentRuleReport report(path, pointer, errors);
+    for (const auto& rule : assetRules_) rule(*info, asset.get(), report);
   }
 
   // A template referenced from several files reports its own errors once, but files can repeat a line.
