@@ -49,7 +49,7 @@ class RealLevelTest : public EngineTest {
     Vector3 vip = LevelController::Instance->VIP->position();
     Vector3 target = vip + Vector3(0, 0, 1.5f);
     float best = 9;
-    for (GameObject* o : world().Objects())
+    for (GameObject* o : world().objects())
       if (o && o->CompareTag("Fan") && o->activeInHierarchy())
         if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
           float d = glm::length(o->transform().position() - vip);
