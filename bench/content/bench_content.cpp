@@ -91,7 +91,7 @@ BENCHMARK(BM_LoadScene2000Objects)->Unit(benchmark::kMillisecond);
 void BM_Instantiate50ObjectTemplate1000Times(benchmark::State& state) {
   BenchWorld w;
   ContentErrors errors;
-  HierarchyReader reader(w.library, "bench.template.json", errors, w.world.ActiveScene());
+  HierarchyReader reader(w.library, "bench.template.json", errors, w.world.activeScene());
   GameObject* prototype = reader.ReadTemplate(MakeTemplate(), w.library.PrototypeHolder());
   if (!prototype) {
     state.SkipWithError(errors.front().ToString().c_str());

@@ -8,7 +8,7 @@ namespace engine {
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
   World& world = World::Current();
-  std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene ? scene : &world.ActiveScene()));
+  std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene ? scene : &world.activeScene()));
   GameObject* raw = object.get();
   world.Adopt(std::move(object));
   return raw;
@@ -91,20 +91,20 @@ void GameObject::RefreshActivation() {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && go->activeInHierarchy_ && go->tag == t) return go;
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
   std::vector<GameObject*> found;
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && go->activeInHierarchy_ && go->tag == t) found.push_back(go);
   return found;
 }
 
 GameObject* GameObject::Find(std::string_view objectName) {
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && go->activeInHierarchy_ && go->name == objectName) return go;
   return nullptr;
 }

@@ -60,8 +60,4 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
-// Class-wide singleton slot: empty once its holder is destroyed.
-template <class T>
-using InstanceRef = Ref<T>;
-
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && !go->transform().parent() && go->scene() == this && !go->IsDestroyPending()) roots.push_back(go);
   return roots;
 }

@@ -76,10 +76,10 @@ class World {
 
   // Scenes
   Scene& CreateScene(const std::string& name, int buildIndex = -1);
-  Scene& ActiveScene() { return *activeScene_; }
-  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  Scene& activeScene() { return *activeScene_; }
+  void setActiveScene(Scene& scene) { activeScene_ = &scene; }
   Scene& PersistentScene();
-  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   // Destroys the scene's objects at once and forgets the scene.
   void UnloadScene(Scene& scene);
 
@@ -107,7 +107,7 @@ class World {
   std::vector<FrameHook> HookOrder() const;
 
   // Objects, in creation order; an entry is null when its object died this frame.
-  const std::vector<GameObject*>& Objects() const { return objectOrder_; }
+  const std::vector<GameObject*>& objects() const { return objectOrder_; }
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
   RoutineScheduler& routines() { return *routines_; }

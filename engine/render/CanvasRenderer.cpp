@@ -58,7 +58,7 @@ Vector2 SquareEdge(float degrees) {
 
 }  // namespace
 
-void CanvasRenderer::Render(World& world, SpriteBatch& batch, GpuTextureCache& textures, int, int, uint64_t frame) {
+void CanvasRenderer::Render(World& world, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame) {
   CanvasRegistry* registry = world.FindService<CanvasRegistry>();
   if (!registry) return;
   for (const UiDrawItem& item : registry->Rebuild()) {

@@ -17,7 +17,7 @@ class World;
 // each faded by its canvas groups.
 class CanvasRenderer {
  public:
-  void Render(World& world, SpriteBatch& batch, GpuTextureCache& textures, int width, int height, uint64_t frame);
+  void Render(World& world, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);
 
  private:
   void DrawImage(const Image& image, SpriteBatch& batch, GpuTextureCache& textures, uint64_t frame);

@@ -53,7 +53,7 @@ ParticleRenderer::ParticleRenderer(bool gles) : stream_(true) {
 
 ParticleRenderer::~ParticleRenderer() = default;
 
-void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene, int, int) {
+void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   blended_.clear();
   additive_.clear();
   const Transform& eye = camera.transform();

@@ -17,12 +17,12 @@ class ParticleRenderer {
  public:
   explicit ParticleRenderer(bool gles);
   ~ParticleRenderer();
-  void Render(const Camera& camera, GraphicsScene& scene, int width, int height);
+  void Render(const Camera& camera, GraphicsScene& scene);
 
  private:
   struct Vertex {
-    float position[3];
-    float uv[2];
+    float position[3]{};
+    float uv[2]{};
     ColorBytes color;
   };
   void Flush(std::vector<Vertex>& vertices);

@@ -63,7 +63,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
   }
   GraphicsScene& scene = world_.Service<GraphicsScene>();
   scene_->Render(camera, scene, world_.Service<RenderSettings>(), width, height, frame_, stats_);
-  particles_->Render(camera, scene, width, height);
+  particles_->Render(camera, scene);
   lines_->Render(camera, scene);
   Camera::SetCurrent(nullptr);
 }
@@ -129,7 +129,7 @@ void Renderer::RenderFrame() {
   }
 
   sprites_->Begin(width, height);
-  canvases_->Render(world_, *sprites_, *textures_, width, height, frame_);
+  canvases_->Render(world_, *sprites_, *textures_, frame_);
   if (LogWindow* log = world_.FindService<LogWindow>())
     logWindow_->Render(*log, *sprites_, *textures_, width, height, frame_);
   sprites_->End();

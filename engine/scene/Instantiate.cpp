@@ -23,7 +23,7 @@ Object* InstantiateFor(const GameObject* original, const Object* part, const Ins
   }
   World& world = World::Current();
   ContentLibrary& library = world.Service<ContentLibrary>();
-  Scene* scene = parent ? parent->gameObject().scene() : &world.ActiveScene();
+  Scene* scene = parent ? parent->gameObject().scene() : &world.activeScene();
   CloneContext context(library.registry());
   GameObject* copy = CloneHierarchy(*original, *scene, parent, library.registry(), &context);
   copy->name = original->name + "(Clone)";

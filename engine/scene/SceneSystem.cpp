@@ -31,7 +31,7 @@ bool SceneSystem::ReloadBuildList(ContentErrors* errors) {
 std::vector<Scene*> SceneSystem::LoadedScenes() const {
   Scene* persistent = &world_.PersistentScene();
   std::vector<Scene*> loaded;
-  for (const auto& scene : world_.Scenes())
+  for (const auto& scene : world_.scenes())
     if (scene.get() != persistent) loaded.push_back(scene.get());
   return loaded;
 }
@@ -113,7 +113,7 @@ bool SceneSystem::SetActiveScene(Scene& scene) {
     Log::Error(fmt::format("SetActiveScene: scene '{}' is not loaded", scene.name()));
     return false;
   }
-  world_.SetActiveScene(scene);
+  world_.setActiveScene(scene);
   return true;
 }
 
@@ -152,7 +152,7 @@ Scene* SceneSystem::Load(int buildIndex, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     for (Scene* other : LoadedScenes())
       if (other != &scene) world_.UnloadScene(*other);
-    world_.SetActiveScene(scene);
+    world_.setActiveScene(scene);
   }
   load.Activate();
   return &scene;

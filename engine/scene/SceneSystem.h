@@ -45,7 +45,7 @@ class SceneSystem : public WorldService {
   Scene* LoadScene(int buildIndex, LoadSceneMode mode);
 
   bool SetActiveScene(Scene& scene);
-  Scene& GetActiveScene() { return world_.ActiveScene(); }
+  Scene& GetActiveScene() { return world_.activeScene(); }
   // Operations asked for and not yet completed.
   size_t PendingOperations() const { return queue_.size(); }
 

@@ -22,7 +22,7 @@ float Horizontal(const Vector3& v) { return glm::length(Vector3(v.x, 0, v.z)); }
 // The newest broken copy in play.
 FracturedController* BrokenCopy() {
   FracturedController* found = nullptr;
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && go->activeInHierarchy() && !go->IsDestroyPending())
       if (auto* copy = go->GetComponent<FracturedController>()) found = copy;
   return found;

@@ -18,7 +18,7 @@ class AnimatorContentTest : public EngineTest {
     RegisterAnimTypes(registry);
     auto& library = world().Service<ContentLibrary>();
     library.SetRegistry(registry);
-    return library.LoadSceneText(text, "anim.json", world().ActiveScene());
+    return library.LoadSceneText(text, "anim.json", world().activeScene());
   }
 };
 

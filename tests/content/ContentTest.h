@@ -36,7 +36,7 @@ class ContentTest : public EngineTest {
   // Live objects of the world's scenes (prototypes and their holder not counted).
   int LiveSceneObjects() {
     int n = 0;
-    for (auto* o : world().Objects())
+    for (auto* o : world().objects())
       n += o && !o->IsDestroyPending() && !library().IsPrototype(*o) && o->name != "[Prototypes]";
     return n;
   }

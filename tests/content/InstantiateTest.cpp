@@ -50,7 +50,7 @@ TEST_F(InstantiateTest, EachCopyOfATemplatePointsInsideItself) {
     EXPECT_EQ(copy->layer, 9);
     EXPECT_EQ(copy->name, "Fan(Clone)");
     EXPECT_TRUE(copy->activeInHierarchy());
-    EXPECT_EQ(copy->scene(), &world().ActiveScene());
+    EXPECT_EQ(copy->scene(), &world().activeScene());
     EXPECT_FALSE(library().IsPrototype(*copy));
   }
   EXPECT_EQ(a->transform().position(), Vector3(1, 0, 0));

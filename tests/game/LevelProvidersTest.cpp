@@ -115,7 +115,7 @@ class PrefabProviderTest : public GameScenario {
   PrefabLevelsProvider* provider;
   int Loads() {
     int n = 0;
-    for (auto* o : world().Objects()) n += o && o->name.rfind("PrefabLevel", 0) == 0 && o->activeInHierarchy();
+    for (auto* o : world().objects()) n += o && o->name.rfind("PrefabLevel", 0) == 0 && o->activeInHierarchy();
     return n;
   }
 };

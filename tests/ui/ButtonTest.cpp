@@ -76,7 +76,7 @@ TEST_F(ButtonTest, AClickRunsTheListenersOnlyWhileTheButtonCanBePressed) {
     Tap(centre);
     EXPECT_EQ(counter->count, c.clicks) << c.what;
     // Back to a plain interactable button.
-    for (GameObject* go : world().Objects())
+    for (GameObject* go : world().objects())
       if (go && go->name == "overlay") DestroyImmediate(go);
     if (auto* group = canvas->GetComponent<CanvasGroup>()) DestroyImmediate(group);
     button->interactable = true;
