@@ -1,2 +1,2 @@
 add_executable(bench_toolkit toolkit/bench_toolkit.cpp)
-target_link_libraries(bench_toolkit PRIVATE crowdguard_game benchmark::benchmark)
+target_link_libraries(bench_toolkit PRIVATE crowdguard_game benchmark::benchmark bench_allocation_counter)

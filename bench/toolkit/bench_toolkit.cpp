@@ -2,42 +2,11 @@
 // a running LerpCoroutine allocates nothing from one frame to the next.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Engine.h"
+#include "support/AllocationCounter.h"
 #include "toolkit/CoroutineTemplate.h"
-
-// Every allocation of the process goes through here, so a frame's allocations can be counted.
-// (GCC cannot see that the deletes below pair with these news through malloc and free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -65,9 +34,9 @@ struct LerpScene {
 
 void BM_FrameWithRunningLerps(benchmark::State& state) {
   LerpScene scene(static_cast<int>(state.range(0)));
-  uint64_t before = allocations.load();
+  uint64_t before = alloc_count::NewCalls();
   for (auto _ : state) scene.world.Tick(kDt);
-  uint64_t during = allocations.load() - before;
+  uint64_t during = alloc_count::NewCalls() - before;
   benchmark::DoNotOptimize(scene.values.data());
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(during) / static_cast<double>(state.iterations()));
@@ -90,10 +59,10 @@ void BM_TypedLerpAllocations(benchmark::State& state) {
     CoroutineTemplate::LerpCoroutine(
         host, 0.5f, T{}, T{}, [&sink](T v) { sink = v; }, {}, settings);
   world.Tick(kDt);
-  uint64_t before = allocations.load();
+  uint64_t before = alloc_count::NewCalls();
   for (auto _ : state) world.Tick(kDt);  // passes end and restart: turns, onEnd, intervals
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(alloc_count::NewCalls() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TypedLerpAllocations<float>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedLerpAllocations<Vector3>)->Unit(benchmark::kMicrosecond);
@@ -106,16 +75,16 @@ BENCHMARK(BM_TypedLerpAllocations<Quaternion>)->Unit(benchmark::kMicrosecond);
 // nothing beyond what an empty frame does. Exits non-zero when it does.
 int main(int argc, char** argv) {
   // Starting allocates (the routine, its wrapper, its default settings and curve): the counter does count.
-  uint64_t startBefore = allocations.load();
+  uint64_t startBefore = alloc_count::NewCalls();
   LerpScene started(10000);
   std::printf("allocations starting 10000 lerps: %llu\n",
-              static_cast<unsigned long long>(allocations.load() - startBefore));
+              static_cast<unsigned long long>(alloc_count::NewCalls() - startBefore));
   auto framesAllocations = [](int lerps) {
     LerpScene scene(lerps);
     for (int i = 0; i < 10; ++i) scene.world.Tick(kDt);
-    uint64_t before = allocations.load();
+    uint64_t before = alloc_count::NewCalls();
     for (int i = 0; i < 600; ++i) scene.world.Tick(kDt);
-    return allocations.load() - before;
+    return alloc_count::NewCalls() - before;
   };
   uint64_t empty = framesAllocations(0);
   uint64_t running = framesAllocations(10000);

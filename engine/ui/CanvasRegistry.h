@@ -38,9 +38,19 @@ class CanvasRegistry : public WorldService {
  private:
   // Collects the object's graphics and lays out its children in its rectangle.
   void Visit(GameObject& object, const Rect& own, Canvas* root);
+  // Re-sorts the root canvases when one was added, removed, became or stopped being
+  // a drawn root, or changed its sortingOrder since the last sort.
+  void RefreshRoots();
   World& world_;
   std::vector<Canvas*> canvases_;  // in the order they were enabled
   std::vector<Canvas*> roots_;
+  struct RootKey {
+    Canvas* canvas;
+    int sortingOrder;
+    bool operator==(const RootKey&) const = default;
+  };
+  std::vector<RootKey> rootKeys_;  // the drawn roots in enable order, as of the last sort
+  bool rootsDirty_ = true;
   std::vector<UiDrawItem> drawList_;
   uint64_t nextEnableOrder_ = 1;
 };

@@ -77,7 +77,11 @@ void GuardController::OnUpdate() {
   } else {
     p.z += vipSpeed * dt;
     self.setPosition(p);
-    Tweens::LookAt(self, Vector3(0, 0, 10000), 0.15f).SetEase(Ease::Linear);
+    // One turn forward at a time, and none while facing forward: a new tween every
+    // idle frame cost an allocation per frame for the same end.
+    Vector3 ahead(0, 0, 10000);
+    if (!idleTurn_.IsActive() && std::abs(glm::dot(self.rotation(), math::LookRotation(ahead - p))) < 1 - 1e-6f)
+      idleTurn_ = Tweens::LookAt(self, ahead, 0.15f).SetEase(Ease::Linear);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Joystick;
@@ -44,4 +45,6 @@ class GuardController : public engine::Behaviour {
   void OnUpdate();
   void ShowAnimTorso();
   void ShowRagdollTorso();
+
+  engine::Tween idleTurn_;
 };

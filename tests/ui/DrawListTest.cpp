@@ -38,6 +38,30 @@ TEST_F(DrawListTest, CanvasesBySortingOrderThenHierarchyWithLaterSiblingsOnTop) 
   EXPECT_EQ(Names(), (std::vector<std::string>{"backdrop"}));
 }
 
+TEST_F(DrawListTest, EqualOrdersDrawInEnableOrderAndTheListFollowsEveryChange) {
+  Canvas* first = MakeCanvas(0, "first");
+  Canvas* second = MakeCanvas(0, "second");
+  MakeImage(first->gameObject(), "1", {10, 10});
+  MakeImage(second->gameObject(), "2", {10, 10});
+  using List = std::vector<std::string>;
+  EXPECT_EQ(Names(), (List{"1", "2"}));
+  EXPECT_EQ(Names(), (List{"1", "2"})) << "nothing changed";
+  first->setEnabled(false);
+  first->setEnabled(true);  // enabled again: now the later of two equals
+  EXPECT_EQ(Names(), (List{"2", "1"}));
+  second->sortingOrder = 1;
+  EXPECT_EQ(Names(), (List{"1", "2"}));
+  second->sortingOrder = 0;
+  EXPECT_EQ(Names(), (List{"2", "1"}));
+  second->gameObject().SetActive(false);
+  EXPECT_EQ(Names(), (List{"1"}));
+  second->gameObject().SetActive(true);
+  EXPECT_EQ(Names(), (List{"1", "2"}));
+  Destroy(&first->gameObject());
+  Step();
+  EXPECT_EQ(Names(), (List{"2"}));
+}
+
 TEST_F(DrawListTest, GroupAlphaMultipliesDownUntilAGroupIgnoresItsParents) {
   struct Case {
     const char* what;

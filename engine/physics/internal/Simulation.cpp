@@ -7,6 +7,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Dispatcher.h"
 #include "engine/physics/internal/SolverSettings.h"
@@ -37,6 +38,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 Simulation::Simulation(World& world) : world_(world) {
   layerMasks_.fill(~0u);
+  BulletAllocator::Install();
   configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace engine::physics_detail {
+
+// Bullet's memory from free lists by size class. Bullet makes and drops small
+// blocks as contacts come and go (the algorithms of compound pairs, their child
+// arrays and pair caches); once the lists have grown to the game's peak, a frame
+// takes nothing from the system. Large blocks go straight to malloc. Installed
+// once, process-wide, before the first world; off under AddressSanitizer, which
+// must see every block.
+class BulletAllocator {
+ public:
+  static void Install();
+  // Blocks taken from the system so far (pooled and large).
+  static uint64_t SystemAllocations();
+};
+
+}  // namespace engine::physics_detail
