@@ -85,7 +85,7 @@ class ScriptedPress : public Behaviour {
   uint64_t frame = 0;
   void Update() override {
     if (Time::frameCount() != frame) return;
-    for (GameObject* go : World::Current().Objects())
+    for (GameObject* go : World::Current().objects())
       if (go && go->name == target && go->activeInHierarchy())
         if (auto* button = go->GetComponent<Button>()) {
           button->Press();

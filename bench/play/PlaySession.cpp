@@ -101,7 +101,7 @@ void PlaySession::Steer() {
   Vector3 vip = level.VIP->position();
   Vector3 target = vip + Vector3(0, 0, 1.5f);
   float best = 9;
-  for (GameObject* o : world_->Objects())
+  for (GameObject* o : world_->objects())
     if (o && o->CompareTag("Fan") && o->activeInHierarchy())
       if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
         float d = glm::length(o->transform().position() - vip);

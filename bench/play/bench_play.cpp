@@ -29,7 +29,7 @@ namespace {
 
 // Objects made and objects alive: either changes in a frame that makes or destroys one.
 std::pair<size_t, size_t> ObjectCounts(World& world) {
-  const auto& objects = world.Objects();
+  const auto& objects = world.objects();
   return {objects.size(),
           static_cast<size_t>(std::count_if(objects.begin(), objects.end(), [](auto* o) { return o; }))};
 }
@@ -150,14 +150,15 @@ struct Stamp {
 
 int FrameTimes(double minutes) {
   PlaySession session;
-  // Brackets the physics step: the first hook runs before the physics world's, the second after it.
+  // Brackets the physics step: hooks of one kind run in the order they were added, so the first
+  // (added before the physics world exists) runs before its step and the second after it.
   Stamp physics{0, 0}, stepStart{0, 0};
-  session.world().AddHook(FramePhase::FixedStep, [&] { stepStart = Stamp::Now(); });
+  session.world().AddHook(FrameHook::PhysicsStep, [&] { stepStart = Stamp::Now(); });
   if (!session.Start()) {
     std::printf("FAIL: the game did not start\n");
     return 1;
   }
-  session.world().AddHook(FramePhase::FixedStep, [&] {
+  session.world().AddHook(FrameHook::PhysicsStep, [&] {
     Stamp now = Stamp::Now();
     physics.wall += now.wall - stepStart.wall;
     physics.cpu += now.cpu - stepStart.cpu;

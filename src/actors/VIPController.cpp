@@ -76,6 +76,8 @@ void VIPController::OnDammaged() {
 }
 
 void VIPController::Defeat() {
+  if (defeated_) return;
+  defeated_ = true;
   if (Animator* a = anim.Get()) a->setEnabled(false);
   if (Image* bar = HPOutine.Get()) bar->fillAmount = 0;
   UpdateBehaviour::Instance->OnUpdate.Unsubscribe(this, &VIPController::OnUpdate);

@@ -37,5 +37,5 @@ void HitFeedback::OnGuardPunch(Vector3 where) {
 
 void HitFeedback::ShakeView(float amplitude, float time) {
   if (Camera* view = Camera::main())
-    if (auto* brain = view->GetComponent<CameraBrain>()) brain->Shake(amplitude, time);
+    if (auto* brain = view->GetComponentInParent<CameraBrain>()) brain->Shake(amplitude, time);
 }

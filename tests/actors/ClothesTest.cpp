@@ -101,7 +101,7 @@ TEST_F(ClothesTest, AbsentGarmentsRecordOneAndAreIgnoredWhenAppliedAgain) {
 // The shirt and trousers an onlooker or a fan wears, by item index, and whether each index shows.
 std::vector<int> Outfits() {
   std::vector<int> outfits;
-  for (GameObject* go : World::Current().Objects())
+  for (GameObject* go : World::Current().objects())
     if (go && go->activeInHierarchy())
       if (auto* clothes = go->GetComponent<RandomizeClothesController>()) {
         RandomData d = clothes->Current();

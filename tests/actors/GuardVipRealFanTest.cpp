@@ -74,7 +74,7 @@ TEST_F(GuardLevelScenario, ACrateBurstBesideTheVipIsOnePunchAndCostsNoPoint) {
   for (int frame = 0; frame < 90; ++frame) {
     Step();
     if (pieces.empty())
-      for (GameObject* o : world().Objects())
+      for (GameObject* o : world().objects())
         if (o && o->GetComponent<FracturedPart>()) pieces.push_back(o->GetComponent<Rigidbody>());
     for (const Ref<Rigidbody>& piece : pieces)
       if (piece) fastest = std::max(fastest, glm::length(piece->velocity()));

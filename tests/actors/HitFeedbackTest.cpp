@@ -16,7 +16,7 @@ class HitFeedbackTest : public GuardLevelScenario {
  protected:
   HitFeedback& feedback() { return *GameObject::Find("HitFeedback")->GetComponent<HitFeedback>(); }
   HealthHearts& hearts() { return *GameObject::Find("Hearts")->GetComponent<HealthHearts>(); }
-  CameraBrain& brain() { return *Camera::main()->GetComponent<CameraBrain>(); }
+  CameraBrain& brain() { return *Camera::main()->GetComponentInParent<CameraBrain>(); }
   // Puts a fresh punchable on the VIP's chest for the next physics step.
   void HitVip() {
     Punchable(vip().transform().position() + Vector3(0, 1, 0));
@@ -73,7 +73,7 @@ TEST_F(HitFeedbackTest, APunchThrowsSparksAtTheFistAndJoltsTheView) {
   EXPECT_EQ(punches, 1);
   EXPECT_TRUE(brain().IsShaking());
   std::vector<ParticleSystem*> sparks;
-  for (GameObject* o : world().Objects())
+  for (GameObject* o : world().objects())
     if (o && o->activeInHierarchy() && o->name == "PunchSparks(Clone)")
       sparks.push_back(o->GetComponent<ParticleSystem>());
   ASSERT_EQ(sparks.size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(HitFeedbackTest, APunchThrowsSparksAtTheFistAndJoltsTheView) {
   ASSERT_GT(sparks[0]->particleCount(), 0);
   EXPECT_LT(glm::length(sparks[0]->particles()[0].position - fist.position()), 1.0f) << "the burst starts at the fist";
   Step(70);
-  for (GameObject* o : world().Objects()) EXPECT_FALSE(o && o->name == "PunchSparks(Clone)") << "it removes itself";
+  for (GameObject* o : world().objects()) EXPECT_FALSE(o && o->name == "PunchSparks(Clone)") << "it removes itself";
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ void Write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
 
 std::vector<std::string> Check(const fs::path& root) {
   static bool registered = [] {
-    RegisterAllTypes(TypeRegistry::Default());
+    RegisterAllTypes(TypeRegistry::Current());
     return true;
   }();
   (void)registered;
-  ContentValidator validator(TypeRegistry::Default());
+  ContentValidator validator(TypeRegistry::Current());
   RegisterAllContentRules(validator);
   std::vector<std::string> lines;
   for (const ContentError& e : validator.Check(root)) lines.push_back(e.ToString());

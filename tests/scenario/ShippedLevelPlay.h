@@ -72,7 +72,7 @@ class ShippedLevelPlay : public EngineTest {
     engine::Vector3 vip = LevelController::Instance->VIP->position();
     engine::Vector3 target = vip + engine::Vector3(0, 0, 1.5f);
     float best = 9;
-    for (engine::GameObject* o : world().Objects())
+    for (engine::GameObject* o : world().objects())
       if (o && o->CompareTag("Fan") && o->activeInHierarchy())
         if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
           float d = glm::length(o->transform().position() - vip);

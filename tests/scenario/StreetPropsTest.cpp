@@ -32,7 +32,7 @@ class StreetPropsTest : public EngineTest {
   template <class T>
   std::vector<T*> All() {
     std::vector<T*> found;
-    for (GameObject* go : world().Objects())
+    for (GameObject* go : world().objects())
       if (go && go->activeInHierarchy())
         for (T* c : go->GetComponents<T>()) found.push_back(c);
     return found;
