@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ContentValidator.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception that reaches main ends the tool with its message.
 int main(int argc, char** argv) {
   CLI::App app{"Crowdguard content tools"};
   app.require_subcommand(1);

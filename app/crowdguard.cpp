@@ -52,6 +52,7 @@ int RunHeadless(engine::World& world, const AppOptions& options) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception that reaches main ends the game with its message.
 int main(int argc, char** argv) {
   AppOptions options;
   CLI::App cli{"Crowdguard: protect the VIP from the crowd"};

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential pkg-config cmake ninja-build clang
+  build-essential pkg-config cmake ninja-build clang clang-format clang-tidy
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev
   libstb-dev fonts-dejavu-core libcurl4-openssl-dev
   libbullet-dev nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libcli11-dev

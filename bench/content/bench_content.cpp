@@ -54,6 +54,7 @@ std::string MakeScene() {
 Json MakeTemplate() {
   const int count = 50;
   std::vector<Json> objects;
+  objects.reserve(count);
   for (int i = 0; i < count; ++i) objects.push_back(MakeObject(i, count));
   // A tree: object i's parent is (i - 1) / 2.
   for (int i = count - 1; i > 0; --i)

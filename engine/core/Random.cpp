@@ -32,7 +32,7 @@ struct Xoshiro {
 
 Xoshiro& Source() {
   static Xoshiro source = [] {
-    Xoshiro x;
+    Xoshiro x{};
     x.Seed(0x5EED);
     return x;
   }();

@@ -65,7 +65,7 @@ void WaitAsync::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
   w.operation = operation;
 }
 
-Coroutine RoutineScheduler::Start(Behaviour& host, Routine routine) {
+Coroutine RoutineScheduler::Start(Behaviour& host, const Routine& routine) {
   if (!routine.IsValid()) {
     Log::Error("StartCoroutine was given an empty routine", &host);
     return {};

@@ -50,7 +50,7 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return current; }
 
-void World::LogCallError(const Component* component, const char* what, std::exception_ptr error) {
+void World::LogCallError(const Component* component, const char* what, const std::exception_ptr& error) {
   std::string message;
   try {
     std::rethrow_exception(error);
@@ -127,6 +127,7 @@ std::vector<FrameHook> World::HookOrder() const {
   for (const Hook& h : addedHooks_) all.push_back({h.id, h.kind, {}});
   std::stable_sort(all.begin(), all.end(), [](const Hook& a, const Hook& b) { return a.kind < b.kind; });
   std::vector<FrameHook> order;
+  order.reserve(all.size());
   for (const Hook& h : all) order.push_back(h.kind);
   return order;
 }
@@ -135,14 +136,14 @@ void World::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
   if (!addedHooks_.empty()) {
     // New hooks join between passes, after the hooks of their kind that are there already.
-    for (Hook& added : addedHooks_) {
-      if (FrameHookPhase(added.kind) != phase) continue;
-      auto at = std::upper_bound(list.begin(), list.end(), added.kind,
+    auto joining = std::stable_partition(addedHooks_.begin(), addedHooks_.end(),
+                                         [phase](const Hook& h) { return FrameHookPhase(h.kind) != phase; });
+    for (auto added = joining; added != addedHooks_.end(); ++added) {
+      auto at = std::upper_bound(list.begin(), list.end(), added->kind,
                                  [](FrameHook kind, const Hook& h) { return kind < h.kind; });
-      list.insert(at, std::move(added));
-      added.id = -1;
+      list.insert(at, std::move(*added));
     }
-    std::erase_if(addedHooks_, [](const Hook& h) { return h.id == -1; });
+    addedHooks_.erase(joining, addedHooks_.end());
   }
   bool removed = false;
   for (Hook& hook : list) {  // the list stays as it is during the pass: additions wait above

@@ -121,7 +121,7 @@ class World {
       LogCallError(component, what, std::current_exception());
     }
   }
-  static void LogCallError(const Component* component, const char* what, std::exception_ptr error);
+  static void LogCallError(const Component* component, const char* what, const std::exception_ptr& error);
 
  private:
   friend class GameObject;
@@ -194,7 +194,7 @@ class World {
 class RoutineScheduler {
  public:
   explicit RoutineScheduler(World& world) : world_(world) {}
-  Coroutine Start(Behaviour& host, Routine routine);
+  Coroutine Start(Behaviour& host, const Routine& routine);
   void Stop(const Coroutine& coroutine);
   void StopAll(Behaviour& host);
   // Resumes every run whose wait is over, in start order (frame step 4).

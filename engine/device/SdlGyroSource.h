@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/device/GyroSource.h"
 
-struct _SDL_Sensor;
+struct _SDL_Sensor;  // NOLINT(bugprone-reserved-identifier): SDL's own name, declared ahead
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/device/HapticsBackend.h"
 
-struct _SDL_Haptic;
+struct _SDL_Haptic;  // NOLINT(bugprone-reserved-identifier): SDL's own name, declared ahead
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct Particle {
-  Vector3 position;
-  Vector3 velocity;
+  Vector3 position{};
+  Vector3 velocity{};
   float age = 0;
   float lifetime = 1;
   float size = 1;  // start size; the drawn size follows sizeAtEnd over life

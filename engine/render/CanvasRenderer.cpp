@@ -22,7 +22,7 @@ namespace {
 
 // An element's rectangle as a parallelogram on screen: point(u, v) for u, v in [0, 1].
 struct ScreenQuad {
-  Vector2 origin, across, up;
+  Vector2 origin{}, across{}, up{};
   explicit ScreenQuad(const RectTransform& rt) {
     Vector2 c[4];  // bottom-left, top-left, top-right, bottom-right
     rt.GetScreenCorners(c);

@@ -8,11 +8,20 @@
 
 namespace engine {
 
-GlVertexStream::GlVertexStream(bool withIndices) {
+GlVertexStream::GlVertexStream(bool withIndices, size_t stride, std::initializer_list<Attribute> attributes) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   if (withIndices) glGenBuffers(1, &ibo_);
   Bind();
+  unsigned index = 0;
+  for (const Attribute& a : attributes) {
+    bool bytes = a.type == Component::NormalizedByte;
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, a.count, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
+    ++index;
+  }
+  glBindVertexArray(0);
 }
 
 GlVertexStream::~GlVertexStream() {
@@ -20,15 +29,6 @@ GlVertexStream::~GlVertexStream() {
   glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
 }
-
-void GlVertexStream::Attribute(unsigned index, int count, Component type, size_t stride, size_t offset) {
-  glEnableVertexAttribArray(index);
-  bool bytes = type == Component::NormalizedByte;
-  glVertexAttribPointer(index, count, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
-                        static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
-}
-
-void GlVertexStream::Done() { glBindVertexArray(0); }
 
 void GlVertexStream::Bind() const {
   glBindVertexArray(vao_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 
 namespace engine {
 
@@ -8,16 +9,21 @@ namespace engine {
 class GlVertexStream {
  public:
   enum class Component { Float, NormalizedByte };
+  // One vertex attribute: `count` components at `offset` bytes into the vertex.
+  struct Attribute {
+    int count;
+    Component type;
+    size_t offset;
+  };
+  static Attribute Floats(int count, size_t offset) { return {count, Component::Float, offset}; }
+  static Attribute Bytes(int count, size_t offset) { return {count, Component::NormalizedByte, offset}; }
 
-  explicit GlVertexStream(bool withIndices);
+  // Vertices of `stride` bytes with these attributes, numbered 0, 1, ... in the shader.
+  GlVertexStream(bool withIndices, size_t stride, std::initializer_list<Attribute> attributes);
   ~GlVertexStream();
   GlVertexStream(const GlVertexStream&) = delete;
   GlVertexStream& operator=(const GlVertexStream&) = delete;
 
-  // Attribute `index`: `count` components at `offset` within a vertex of `stride` bytes.
-  // Call between construction and Done().
-  void Attribute(unsigned index, int count, Component type, size_t stride, size_t offset);
-  void Done();
   // Binds the vertex array and its buffers, ready to upload and draw.
   void Bind() const;
   // Replaces the vertices (the stream must be bound).

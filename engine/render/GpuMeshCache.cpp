@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 
 struct Vertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
+  float position[3]{};
+  float normal[3]{};
+  float uv[2]{};
   ColorBytes color;
 };
 

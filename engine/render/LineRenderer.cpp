@@ -30,12 +30,11 @@ void main() { fragColor = vColor; }
 
 }  // namespace
 
-LineRenderer::LineRenderer(bool gles) : stream_(false) {
+LineRenderer::LineRenderer(bool gles)
+    : stream_(
+          false, sizeof(Vertex),
+          {GlVertexStream::Floats(3, offsetof(Vertex, position)), GlVertexStream::Bytes(4, offsetof(Vertex, color))}) {
   program_.Build("lines", kVertex, kFragment, gles);
-  using C = GlVertexStream::Component;
-  stream_.Attribute(0, 3, C::Float, sizeof(Vertex), offsetof(Vertex, position));
-  stream_.Attribute(1, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
-  stream_.Done();
 }
 
 LineRenderer::~LineRenderer() = default;

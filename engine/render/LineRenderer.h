@@ -21,7 +21,7 @@ class LineRenderer {
 
  private:
   struct Vertex {
-    float position[3];
+    float position[3]{};
     ColorBytes color;
   };
   void Flush(std::vector<Vertex>& vertices);

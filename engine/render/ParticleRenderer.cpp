@@ -42,13 +42,11 @@ void main() {
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(bool gles) : stream_(true) {
+ParticleRenderer::ParticleRenderer(bool gles)
+    : stream_(true, sizeof(Vertex),
+              {GlVertexStream::Floats(3, offsetof(Vertex, position)), GlVertexStream::Floats(2, offsetof(Vertex, uv)),
+               GlVertexStream::Bytes(4, offsetof(Vertex, color))}) {
   program_.Build("particles", kVertex, kFragment, gles);
-  using C = GlVertexStream::Component;
-  stream_.Attribute(0, 3, C::Float, sizeof(Vertex), offsetof(Vertex, position));
-  stream_.Attribute(1, 2, C::Float, sizeof(Vertex), offsetof(Vertex, uv));
-  stream_.Attribute(2, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
-  stream_.Done();
 }
 
 ParticleRenderer::~ParticleRenderer() = default;

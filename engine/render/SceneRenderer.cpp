@@ -131,13 +131,14 @@ void main() { fragColor = vec4(1.0); }
 
 // Planes of a view-projection matrix, normals pointing inside.
 struct Frustum {
-  Vector4 planes[6];
+  Vector4 planes[6]{};
   explicit Frustum(const Matrix4& m) {
     Vector4 row[4];
     for (int i = 0; i < 4; ++i) row[i] = Vector4(m[0][i], m[1][i], m[2][i], m[3][i]);
     for (int i = 0; i < 3; ++i) {
-      planes[i * 2] = row[3] + row[i];
-      planes[i * 2 + 1] = row[3] - row[i];
+      const int pair = 2 * i;
+      planes[pair] = row[3] + row[i];
+      planes[pair + 1] = row[3] - row[i];
     }
     for (Vector4& p : planes) p /= glm::length(Vector3(p));
   }
@@ -314,7 +315,8 @@ void SceneRenderer::SetInstancePointers(size_t firstInstance) {
   size_t base = firstInstance * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (unsigned i = 0; i < 6; ++i)
-    glVertexAttribPointer(kAttrInstance + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
+    glVertexAttribPointer(kAttrInstance + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + size_t{i} * 16));
 }
 
 void SceneRenderer::DrawBatches(const std::vector<Batch*>& batches, bool shadowPass, uint64_t frame,

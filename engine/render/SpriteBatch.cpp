@@ -45,16 +45,14 @@ void main() {
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(bool gles) : stream_(true) {
+SpriteBatch::SpriteBatch(bool gles)
+    : stream_(true, sizeof(Vertex),
+              {GlVertexStream::Floats(2, offsetof(Vertex, position)), GlVertexStream::Floats(2, offsetof(Vertex, uv)),
+               GlVertexStream::Bytes(4, offsetof(Vertex, color)),
+               GlVertexStream::Floats(1, offsetof(Vertex, distanceField))}) {
   program_.Build("sprites", kVertex, kFragment, gles);
   program_.Use();
   glUniform1i(program_.Uniform("uTexture"), 0);
-  using C = GlVertexStream::Component;
-  stream_.Attribute(0, 2, C::Float, sizeof(Vertex), offsetof(Vertex, position));
-  stream_.Attribute(1, 2, C::Float, sizeof(Vertex), offsetof(Vertex, uv));
-  stream_.Attribute(2, 4, C::NormalizedByte, sizeof(Vertex), offsetof(Vertex, color));
-  stream_.Attribute(3, 1, C::Float, sizeof(Vertex), offsetof(Vertex, distanceField));
-  stream_.Done();
 }
 
 SpriteBatch::~SpriteBatch() = default;

@@ -28,10 +28,10 @@ class SpriteBatch {
 
  private:
   struct Vertex {
-    float position[2];
-    float uv[2];
+    float position[2]{};
+    float uv[2]{};
     ColorBytes color;
-    float distanceField;
+    float distanceField = 0;
   };
   void Flush();
   GlProgram program_;

@@ -14,7 +14,7 @@ namespace engine {
 class UiActions {
  public:
   template <class T>
-  static void Add(std::string name, void (T::*method)()) {
+  static void Add(std::string name, void (T::*method)()) {  // NOLINT(performance-unnecessary-value-param): moved on
     Register(
         typeid(T), std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
         [method](Component& c) { (dynamic_cast<T&>(c).*method)(); });

@@ -72,9 +72,11 @@ Routine CoroutineTemplate::BaseCor(float time, std::function<void(float)> action
   } while (settings->repeat);
 }
 
+// NOLINTBEGIN(performance-unnecessary-value-param): onEnd and settings are moved into the routine.
 template <class T>
 Routine TypedCoroutines<T>::Base(float time, T from, T to, std::function<void(T)> action, Action onEnd,
                                  SettingsRef settings) {
+  // NOLINTEND(performance-unnecessary-value-param)
   // The typed callback is required: an empty one throws at the first delivery.
   auto blended = [from, to, action = std::move(action)](float k) { action(Blend(from, to, k)); };
   return CoroutineTemplate::BaseCor(time, std::move(blended), std::move(onEnd), std::move(settings));

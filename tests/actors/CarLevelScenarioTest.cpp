@@ -61,6 +61,7 @@ TEST_F(GuardLevelScenario, FansReachingTheVipMaxHpTimesLoseTheLevel) {
   const int maxHp = GameC::Instance->AllGameData->VIPMaxHp;
   ASSERT_GT(maxHp, 0);
   std::vector<CountingPunchable*> fans;
+  fans.reserve(maxHp);
   for (int i = 0; i < maxHp; ++i) fans.push_back(Punchable({-0.2f, 1, 6.0f + 3 * i}));
   bool lost = false;
   int finishes = 0;

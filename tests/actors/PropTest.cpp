@@ -49,6 +49,7 @@ TEST_F(FanScenario, APunchedPropBurstsIntoPiecesThatFlyAwayAndShrink) {
     ASSERT_GE(copy->FracturedParts.size(), 3u);
     std::vector<Ref<FracturedPart>> pieces = copy->FracturedParts;
     std::vector<float> startDistance;
+    startDistance.reserve(pieces.size());
     for (auto& piece : pieces) startDistance.push_back(Horizontal(piece->transform().position() - at));
     Step(15);
     for (size_t i = 0; i < pieces.size(); ++i)

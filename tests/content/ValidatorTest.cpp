@@ -23,6 +23,7 @@ TEST(ContentValidatorTest, ReportsLoadErrorsAndRuleFindingsForEveryFile) {
   EXPECT_EQ(Lines(errors), (std::vector<std::string>{
                                "scenes/Level1.scene.json: /objects/1: a Fan needs a Probe",
                                "scenes/Missing.scene.json: /: file not found",
+                               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message over two lines
                                "scenes/Extra.scene.json: /objects/0/components/0/fields/speeed: unknown field "
                                "'speeed' of Probe",
                                "templates/Fan.template.json: /root/children/0: a Fan needs a Probe",

@@ -37,8 +37,8 @@ TEST_F(EngineTest, PrefsKeepTypedValuesAcrossRuns) {
 }
 
 TEST_F(EngineTest, ADamagedPrefsFileIsKeptAsideAndReported) {
-  for (std::string damaged : {std::string("{\"Data\": \"abc"), std::string("[1,2]"), std::string("{\"k\": [1]}"),
-                              std::string("\x01\x02garbage")}) {
+  for (const std::string& damaged : {std::string("{\"Data\": \"abc"), std::string("[1,2]"), std::string("{\"k\": [1]}"),
+                                     std::string("\x01\x02garbage")}) {
     fs::path file = dataDir() / "prefs.json";
     { std::ofstream(file) << damaged; }
     LogCapture log;

@@ -62,6 +62,7 @@ TEST(MathTest, EulerAnglesRoundTrip) {
 TEST_F(EngineTest, RandomIsSeededAndKeepsItsRanges) {
   Random::InitState(42);
   std::vector<int> first;
+  first.reserve(100);
   for (int i = 0; i < 100; ++i) first.push_back(Random::Range(0, 3));
   Random::InitState(42);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 3), first[i]);

@@ -64,11 +64,11 @@ TEST_F(LevelsControllerTest, WithoutAProviderItWarnsOnceAndNeverReportsALoad) {
   EXPECT_EQ(lonely->LevelsCount(), 0);
   struct Counter : Behaviour {
     int starts = 0, loads = 0;
-    void Start_() { ++starts; }
+    void LoadingStarted() { ++starts; }
     void Loaded() { ++loads; }
   };
   auto* counter = GameObject::Create("c")->AddComponent<Counter>();
-  lonely->OnLevelLoadingStart.Subscribe(counter, &Counter::Start_);
+  lonely->OnLevelLoadingStart.Subscribe(counter, &Counter::LoadingStarted);
   lonely->OnLevelLoaded.Subscribe(counter, &Counter::Loaded);
   Step(3);  // the first level start reaches it as well
   counter->starts = counter->loads = 0;

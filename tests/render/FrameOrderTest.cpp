@@ -18,6 +18,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<FrameHook>& hooks) {
   std::vector<std::string> names;
+  names.reserve(hooks.size());
   for (FrameHook h : hooks) names.emplace_back(FrameHookName(h));
   return names;
 }

@@ -12,6 +12,7 @@ using namespace engine;
 // Mesa's software driver leaks a little per context (its compiler's caches).
 // Those reports are suppressed by module; the driver is kept loaded so that
 // its frames still carry the module name when the leak check runs at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name LeakSanitizer looks for.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\n";
 }

@@ -12,10 +12,10 @@ class ChainTest : public ToolkitTest {
   // "name value@frame" entries, frames relative to `start`.
   std::vector<std::string> log;
   uint64_t start = 0;
-  std::function<void(float)> Values(std::string name) {
+  std::function<void(float)> Values(const std::string& name) {
     return [this, name](float v) { log.push_back(name + " " + std::to_string(v).substr(0, 4) + "@" + Now()); };
   }
-  std::function<void()> Mark(std::string what) {
+  std::function<void()> Mark(const std::string& what) {
     return [this, what] { log.push_back(what + "@" + Now()); };
   }
   std::string Now() const { return std::to_string(Frame() - start); }

@@ -51,8 +51,8 @@ TEST_F(LerpCoroutineTest, PingPongTurnsOnExactlyTheEndValueAndEndsOnExactlyTheSt
   for (size_t i = 1; i <= static_cast<size_t>(kFps); ++i) EXPECT_GT(r.values[i].value, r.values[i - 1].value);
   for (size_t i = kFps + 1; i < r.values.size(); ++i) EXPECT_LT(r.values[i].value, r.values[i - 1].value);
   EXPECT_EQ(r.values.back().value, 0.0f);
-  EXPECT_EQ(r.values.back().frame, start + 2 * kFps);
-  EXPECT_EQ(r.ends, (std::vector<uint64_t>{start + 2 * kFps}));
+  EXPECT_EQ(r.values.back().frame, start + uint64_t{2} * kFps);
+  EXPECT_EQ(r.ends, (std::vector<uint64_t>{start + uint64_t{2} * kFps}));
 }
 
 TEST_F(LerpCoroutineTest, DelayHoldsTheFirstPassAndMayDeliverTheStartValueBeforeIt) {

@@ -36,7 +36,8 @@ TEST(PoolTest, HandsOutTheLastStoredFirstThenNewObjects) {
 
 TEST(PoolTest, ResetRunsOnEveryStoreAndTheOneTimeInitOnlyOnNewObjects) {
   Pool<ThingPtr> pool(
-      0, [] { return std::make_shared<Thing>(); }, [](ThingPtr t) { t->resets++; }, [](ThingPtr t) { t->inits++; });
+      0, [] { return std::make_shared<Thing>(); }, [](const ThingPtr& t) { t->resets++; },
+      [](const ThingPtr& t) { t->inits++; });
   ThingPtr fresh = pool.Create();
   EXPECT_EQ(fresh->inits, 1);
   EXPECT_EQ(fresh->resets, 0);
@@ -55,7 +56,7 @@ TEST(PoolTest, ResetRunsOnEveryStoreAndTheOneTimeInitOnlyOnNewObjects) {
 
 TEST(PoolTest, WithoutACreationFunctionAnEmptyPoolGivesTheEmptyValue) {
   int inits = 0;
-  Pool<ThingPtr> pool(2, {}, {}, [&](ThingPtr t) {
+  Pool<ThingPtr> pool(2, {}, {}, [&](const ThingPtr& t) {
     inits++;
     EXPECT_EQ(t, nullptr);
   });

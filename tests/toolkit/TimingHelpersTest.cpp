@@ -11,6 +11,7 @@ class TimingHelpersTest : public ToolkitTest {
   // Frames relative to `start`.
   static std::vector<uint64_t> Since(uint64_t start, const std::vector<uint64_t>& frames) {
     std::vector<uint64_t> relative;
+    relative.reserve(frames.size());
     for (uint64_t f : frames) relative.push_back(f - start);
     return relative;
   }

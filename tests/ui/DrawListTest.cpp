@@ -94,9 +94,9 @@ TEST_F(DrawListTest, GroupAlphaMultipliesDownUntilAGroupIgnoresItsParents) {
 
 TEST_F(DrawListTest, FilledImagesShowTheirShareFromTheOrigin) {
   struct Case {
-    Image::FillMethod method;
-    int origin;
-    float amount;
+    Image::FillMethod method{};
+    int origin = 0;
+    float amount = 0;
     Rect shown;
   };
   const Rect full{0, 0, 200, 100};

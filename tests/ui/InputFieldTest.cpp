@@ -22,8 +22,8 @@ class InputFieldTest : public UiTest {
     hint->raycastTarget = false;
     field->textComponent = label;
     field->placeholder = hint;
-    field->onValueChanged.Subscribe(field, 1, [this](std::string v) { changes.push_back(v); });
-    field->onEndEdit.Subscribe(field, 2, [this](std::string v) { ends.push_back(v); });
+    field->onValueChanged.Subscribe(field, 1, [this](const std::string& v) { changes.push_back(v); });
+    field->onEndEdit.Subscribe(field, 2, [this](const std::string& v) { ends.push_back(v); });
     Step();
   }
   // The world outlives these members and still ends the edit when it goes.

@@ -122,7 +122,7 @@ class Simulation {
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
 
   Vector3 gravity_{0, -9.81f, 0};
-  std::array<uint32_t, 32> layerMasks_;
+  std::array<uint32_t, 32> layerMasks_{};
   float dampingDt_ = 0;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliderSlots_;  // by id; null when free
@@ -149,17 +149,17 @@ class Simulation {
   std::vector<Enter> enters_;
   std::vector<Ref<RopeSolver>> solversThisStep_;
   struct QueryHit {
-    int id;
+    int id = 0;
     RaycastHit hit;
   };
   std::vector<QueryHit> queryHits_;
 
  public:
   struct QueryPoint {
-    ColliderRecord* collider;
-    float fraction;    // of the sweep where it was met; 0 for a touch found without sweeping
-    btVector3 point;   // on the collider
-    btVector3 normal;  // out of the collider, towards the query
+    ColliderRecord* collider = nullptr;
+    float fraction = 0;  // of the sweep where it was met; 0 for a touch found without sweeping
+    btVector3 point;     // on the collider
+    btVector3 normal;    // out of the collider, towards the query
   };
 
  private:
