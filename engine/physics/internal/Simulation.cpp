@@ -10,7 +10,7 @@
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Dispatcher.h"
-#include "engine/physics/internal/SolverSettings.h"
+#include "engine/physics/internal/BulletSettings.h"
 
 namespace engine::physics_detail {
 
@@ -41,7 +41,7 @@ Simulation::Simulation(World& world) : world_(world) {
   BulletAllocator::Install();
   configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = MakeBroadphase();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
