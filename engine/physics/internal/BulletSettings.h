@@ -10,9 +10,11 @@ namespace engine::physics_detail {
 // move a little every step and keep their neighbours, which sweep and prune
 // follows incrementally where a tree re-collides every box; anything beyond
 // the box still meets what it touches (its box is clamped to the edge). Room
-// for 65536 objects (a level has a few thousand at most), about 6 MB.
+// for 65536 objects (a level has a few thousand at most), some megabytes.
+constexpr int kBroadphaseCapacity = 65536;
 inline std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
-  return std::make_unique<bt32BitAxisSweep3>(btVector3(-2000, -2000, -2000), btVector3(2000, 2000, 2000), 65536);
+  return std::make_unique<bt32BitAxisSweep3>(btVector3(-2000, -2000, -2000), btVector3(2000, 2000, 2000),
+                                             kBroadphaseCapacity);
 }
 
 // How the world's constraint solver works: five passes over the contacts instead
