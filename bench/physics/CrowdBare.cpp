@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "CrowdScene.h"
+#include "engine/physics/internal/BulletSettings.h"
 #include "engine/physics/internal/Dispatcher.h"
-#include "engine/physics/internal/SolverSettings.h"
 
 namespace crowd {
 
@@ -18,7 +18,8 @@ RunResult RunBare(const Layout& layout, const Options& options) {
   constexpr int kStatic = 1, kCrowd = 2, kTrigger = 4;
   btDefaultCollisionConfiguration configuration;
   engine::physics_detail::Dispatcher dispatcher(&configuration);  // the engine's trigger pairs
-  btDbvtBroadphase broadphase;
+  std::unique_ptr<btBroadphaseInterface> broadphasePtr = engine::physics_detail::MakeBroadphase();
+  btBroadphaseInterface& broadphase = *broadphasePtr;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
   world.setGravity(btVector3(0, -kGravity, 0));

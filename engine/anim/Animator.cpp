@@ -242,7 +242,13 @@ Pose Animator::StatePose(const Playing& playing) const {
   Pose pose;
   const AnimatorState* s = StateAt(playing.state);
   if (!s) return pose;
-  if (!s->pose.empty()) PoseLibrary::Evaluate(s->pose, playing.time, pose);
+  if (!s->pose.empty()) {
+    auto index = static_cast<size_t>(playing.state);
+    if (statePoses_.size() <= index) statePoses_.resize(controller.states.size());
+    StatePoseCache& cache = statePoses_[index];
+    if (cache.name != s->pose) cache = {s->pose, PoseLibrary::Find(s->pose)};
+    if (cache.clip) PoseLibrary::Evaluate(*cache.clip, playing.time, pose);
+  }
   if (s->bodyTurn != Vector3(0)) {
     BonePose& hips = pose.bones[static_cast<size_t>(Bone::Hips)];
     hips.rotation = math::Euler(s->bodyTurn) * hips.rotation;

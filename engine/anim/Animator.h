@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/PoseLibrary.h"
 #include "engine/anim/PoseRig.h"
 #include "engine/core/Behaviour.h"
 
@@ -96,6 +97,12 @@ class Animator : public Behaviour {
   void ApplyPose();
 
   std::vector<Value> values_;
+  // Each state's pose, found by name once (and again if the controller's state changes its pose).
+  struct StatePoseCache {
+    std::string name;
+    const PoseLibrary::Clip* clip = nullptr;
+  };
+  mutable std::vector<StatePoseCache> statePoses_;
   Playing current_, next_;
   bool transitioning_ = false;
   float transitionElapsed_ = 0, transitionDuration_ = 0;

@@ -31,6 +31,27 @@ struct PoseDef {
   std::vector<Channel> channels;
 };
 
+// What a pose's channels make of one bone's turn, worked out once: the turn of
+// each Euler axis that no channel moves is a fixed quaternion, so a frame only
+// computes the axes that change (a swinging arm turns about one axis).
+struct BoneTurn {
+  bool used = false;                  // some channel turns this bone
+  std::array<bool, 3> moves{};        // per axis x, y, z: some channel varies it
+  std::array<Quaternion, 3> fixed{};  // per axis: the turn of an axis that does not move
+  Vector3 held{0, 0, 0};              // the sum of the fixed parts of the angles
+};
+
+}  // namespace
+
+struct PoseLibrary::Clip {
+  const PoseDef* def;
+  std::array<BoneTurn, kBoneCount> bones{};
+};
+
+namespace {
+
+using CompiledPose = PoseLibrary::Clip;
+
 using B = Bone;
 using S = Shape;
 
@@ -113,10 +134,38 @@ const std::vector<PoseDef>& Poses() {
   return poses;
 }
 
-const PoseDef* Find(std::string_view name) {
-  for (const PoseDef& p : Poses())
-    if (p.name == name) return &p;
-  return nullptr;
+Vector3 Sample(const Channel& c, float p);
+const Vector3 kAxes[3] = {math::Right, math::Up, math::Forward};
+
+const std::vector<CompiledPose>& Compiled() {
+  static const std::vector<CompiledPose> compiled = [] {
+    std::vector<CompiledPose> list;
+    for (const PoseDef& def : Poses()) {
+      CompiledPose& c = list.emplace_back();
+      c.def = &def;
+      for (const Channel& ch : def.channels) {
+        if (ch.offset) continue;
+        BoneTurn& b = c.bones[static_cast<size_t>(ch.bone)];
+        b.used = true;
+        for (int axis = 0; axis < 3; ++axis) {
+          bool varies = ch.shape == Shape::Ramp ? ch.a[axis] != ch.b[axis] : ch.shape != Shape::Hold && ch.b[axis] != 0;
+          b.moves[static_cast<size_t>(axis)] = b.moves[static_cast<size_t>(axis)] || varies;
+        }
+      }
+      // Fixed axes: the sum of the channels' values there (the same at every phase).
+      for (const Channel& ch : def.channels) {
+        if (ch.offset) continue;
+        BoneTurn& b = c.bones[static_cast<size_t>(ch.bone)];
+        for (int axis = 0; axis < 3; ++axis)
+          if (!b.moves[static_cast<size_t>(axis)]) b.held[axis] += Sample(ch, 0)[axis];
+      }
+      for (BoneTurn& b : c.bones)
+        for (int axis = 0; axis < 3; ++axis)
+          b.fixed[static_cast<size_t>(axis)] = math::AngleAxis(b.held[axis], kAxes[axis]);
+    }
+    return list;
+  }();
+  return compiled;
 }
 
 Vector3 Sample(const Channel& c, float p) {
@@ -136,29 +185,52 @@ Vector3 Sample(const Channel& c, float p) {
 
 }  // namespace
 
+const PoseLibrary::Clip* PoseLibrary::Find(std::string_view name) {
+  for (const Clip& p : Compiled())
+    if (p.def->name == name) return &p;
+  return nullptr;
+}
+
 bool PoseLibrary::Has(std::string_view name) { return Find(name) != nullptr; }
 
 bool PoseLibrary::Loops(std::string_view name) {
-  const PoseDef* def = Find(name);
-  return def && def->loops;
+  const CompiledPose* pose = Find(name);
+  return pose && pose->def->loops;
 }
 
 bool PoseLibrary::Evaluate(std::string_view name, float phase, Pose& out) {
+  const Clip* clip = Find(name);
+  if (!clip) {
+    out = Pose{};
+    return false;
+  }
+  Evaluate(*clip, phase, out);
+  return true;
+}
+
+void PoseLibrary::Evaluate(const Clip& clip, float phase, Pose& out) {
   out = Pose{};
-  const PoseDef* def = Find(name);
-  if (!def) return false;
-  float p = def->loops ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
+  const Clip* pose = &clip;
+  const PoseDef& def = *pose->def;
+  float p = def.loops ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
   std::array<Vector3, kBoneCount> euler{};
-  for (const Channel& c : def->channels) {
+  for (const Channel& c : def.channels) {
     auto i = static_cast<size_t>(c.bone);
     if (c.offset)
       out.bones[i].offset += Sample(c, p);
     else
       euler[i] += Sample(c, p);
   }
-  for (int i = 0; i < kBoneCount; ++i)
-    if (euler[i] != Vector3(0)) out.bones[i].rotation = math::Euler(euler[i]);
-  return true;
+  for (size_t i = 0; i < kBoneCount; ++i) {
+    const BoneTurn& b = pose->bones[i];
+    if (!b.used || euler[i] == Vector3(0)) continue;
+    // As math::Euler: about y, then x, then z; only the moving axes are computed.
+    auto turn = [&](int axis) {
+      auto a = static_cast<size_t>(axis);
+      return b.moves[a] ? math::AngleAxis(euler[i][axis], kAxes[axis]) : b.fixed[a];
+    };
+    out.bones[i].rotation = turn(1) * turn(0) * turn(2);
+  }
 }
 
 std::vector<std::string_view> PoseLibrary::Names() {

@@ -29,10 +29,15 @@ namespace engine {
 // 1.8 units tall.
 class PoseLibrary {
  public:
+  // A pose found by name once, for evaluating every frame without the lookup.
+  struct Clip;
+  static const Clip* Find(std::string_view name);  // null for an unknown name
+
   static bool Has(std::string_view name);
   static bool Loops(std::string_view name);
   // The pose at `phase` (seconds of the state divided by its length). False for an unknown name.
   static bool Evaluate(std::string_view name, float phase, Pose& out);
+  static void Evaluate(const Clip& clip, float phase, Pose& out);
   static std::vector<std::string_view> Names();
 };
 

@@ -37,12 +37,12 @@ int PoseRig::BoundCount() const {
 }
 
 void PoseRig::Apply(const Pose& pose) const {
-  for (size_t b = 0; b < slots_.size(); ++b) {
-    Transform* t = slots_[b].transform.Get();
-    if (!t) continue;
-    t->setLocalRotation(slots_[b].restRotation * pose.bones[b].rotation);
-    t->setLocalPosition(slots_[b].restPosition + pose.bones[b].offset);
-  }
+  std::array<Transform::LocalPose, kBoneCount> bones;
+  size_t n = 0;
+  for (size_t b = 0; b < slots_.size(); ++b)
+    if (Transform* t = slots_[b].transform.Get())
+      bones[n++] = {t, slots_[b].restPosition + pose.bones[b].offset, slots_[b].restRotation * pose.bones[b].rotation};
+  Transform::SetLocalPoses({bones.data(), n});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,6 +105,34 @@ void Transform::setLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
+void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+  constexpr size_t kMax = 32;
+  if (poses.size() > kMax) {
+    for (const LocalPose& p : poses) {
+      p.transform->setLocalPosition(p.position);
+      p.transform->setLocalRotation(p.rotation);
+    }
+    return;
+  }
+  std::array<bool, kMax> changed{};
+  for (size_t i = 0; i < poses.size(); ++i) {
+    Transform& t = *poses[i].transform;
+    Quaternion q = glm::normalize(poses[i].rotation);
+    if (t.localPosition_ == poses[i].position && t.localRotation_ == q) continue;
+    t.localPosition_ = poses[i].position;
+    t.localRotation_ = q;
+    changed[i] = true;
+  }
+  // Marking a transform marks everything below it: skip those under another changed one.
+  for (size_t i = 0; i < poses.size(); ++i) {
+    if (!changed[i]) continue;
+    bool covered = false;
+    for (const Transform* p = poses[i].transform->parent_; p && !covered; p = p->parent_)
+      for (size_t j = 0; j < poses.size() && !covered; ++j) covered = changed[j] && poses[j].transform == p;
+    if (!covered) poses[i].transform->MarkDirty();
+  }
+}
+
 void Transform::setLocalScale(const Vector3& v) {
   localScale_ = v;
   MarkDirty();

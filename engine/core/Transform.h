@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,6 +40,16 @@ class Transform final : public Component {
   Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
   void setEulerAngles(const Vector3& degrees) { setRotation(math::Euler(degrees)); }
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  // Local poses of several transforms of one hierarchy, set together (a rig's
+  // bones, every frame): what does not change is left alone, and each changed
+  // subtree is marked once instead of once per setter and bone.
+  struct LocalPose {
+    Transform* transform;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  static void SetLocalPoses(std::span<const LocalPose> poses);
 
   Vector3 forward() const { return rotation() * math::Forward; }
   Vector3 right() const { return rotation() * math::Right; }

@@ -284,4 +284,60 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TriggerSurfaceTest,
                                                        }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same against a round trigger (a sphere of radius 0.5 at the origin), and
+// against a box trigger turned 45 degrees about y (its vertical edge points along
+// x, rounded by the 0.04 collision margin: 0.46·√2 + 0.04 out).
+struct ZoneCase {
+  const char* name;
+  bool sphereZone;
+  float surface;  // where the zone's surface crosses +x
+  float reach;
+  void (*add)(GameObject*);
+};
+
+class TriggerZoneShapeTest : public EngineTest, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(TriggerZoneShapeTest, EntersWhenTheSurfacesMeet) {
+  const ZoneCase& c = GetParam();
+  GameObject* zone = Spawn("zone", {0, 0, 0});
+  if (c.sphereZone) {
+    AddSphere(zone, 0.5f, true);
+  } else {
+    zone->transform().setEulerAngles({0, 45, 0});
+    AddBox(zone, {1, 1, 1}, true);
+  }
+  auto* log = zone->AddComponent<TriggerLog>();
+  GameObject* visitor = Spawn("visitor", {c.surface + c.reach + 0.02f, 0, 0});
+  c.add(visitor);
+  AddBody(visitor, true);
+  Step(3);
+  EXPECT_TRUE(log->entered.empty());
+  visitor->transform().setPosition({c.surface + c.reach - 0.02f, 0, 0});
+  Step();
+  EXPECT_EQ(log->entered.size(), 1u);
+}
+
+void CapsuleAcross(GameObject* go) {
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->setRadius(0.2f);
+  capsule->setHeight(1.2f);
+}
+
+void CapsuleEndOn(GameObject* go) {
+  CapsuleAcross(go);
+  go->GetComponent<CapsuleCollider>()->setDirection(0);
+}
+
+void SmallSphere(GameObject* go) { AddSphere(go, 0.3f); }
+
+constexpr float kTurnedEdge = 0.46f * 1.41421356f + 0.04f;
+
+INSTANTIATE_TEST_SUITE_P(Zones, TriggerZoneShapeTest,
+                         ::testing::Values(ZoneCase{"SphereZoneSphere", true, 0.5f, 0.3f, SmallSphere},
+                                           ZoneCase{"SphereZoneCapsuleAcross", true, 0.5f, 0.2f, CapsuleAcross},
+                                           ZoneCase{"SphereZoneCapsuleEndOn", true, 0.5f, 0.6f, CapsuleEndOn},
+                                           ZoneCase{"TurnedBoxSphere", false, kTurnedEdge, 0.3f, SmallSphere},
+                                           ZoneCase{"TurnedBoxCapsuleAcross", false, kTurnedEdge, 0.2f, CapsuleAcross}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,16 +1,18 @@
 #include "engine/physics/internal/Simulation.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletSettings.h"
 #include "engine/physics/internal/Dispatcher.h"
-#include "engine/physics/internal/SolverSettings.h"
 
 namespace engine::physics_detail {
 
@@ -41,7 +43,7 @@ Simulation::Simulation(World& world) : world_(world) {
   BulletAllocator::Install();
   configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = MakeBroadphase();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
@@ -73,6 +75,15 @@ Simulation::~Simulation() {
     RemoveBody(bodies_.back().get());
   }
   retiredShapes_.clear();
+}
+
+bool Simulation::HasRoomForObject() {
+  if (dynamics_->getNumCollisionObjects() < kBroadphaseCapacity - 1) return true;
+  if (!reportedFull_)
+    Log::Error("Physics: more than " + std::to_string(kBroadphaseCapacity - 1) +
+               " colliders and bodies; those beyond take no part in the simulation");
+  reportedFull_ = true;
+  return false;
 }
 
 void Simulation::setGravity(const Vector3& gravity) {

@@ -78,6 +78,8 @@ class Simulation {
   btSoftRigidDynamicsWorld& dynamics() { return *dynamics_; }
 
  private:
+  // Whether the broadphase can take one more object (an error, once, when it cannot).
+  bool HasRoomForObject();
   // Bodies
   void ConfigureBody(BodyRecord& body);
   void RebuildBody(BodyRecord& body);
@@ -137,6 +139,7 @@ class Simulation {
   std::vector<std::unique_ptr<RopeRecord>> ropes_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed once no body uses them
   bool needsFlush_ = false;
+  bool reportedFull_ = false;
   bool filtersDirty_ = false;
   uint64_t nextBodyOrder_ = 1;
   uint64_t steps_ = 0;

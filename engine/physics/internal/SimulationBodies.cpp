@@ -156,7 +156,7 @@ void Simulation::ComputeBodyFilter(BodyRecord& b, int& group, int& mask) const {
 }
 
 void Simulation::AddBodyToWorld(BodyRecord& b) {
-  if (b.inWorld) return;
+  if (b.inWorld || !HasRoomForObject()) return;
   const Transform& t = b.component->transform();
   Pose pose = PoseOf(t);
   btTransform tr = ToBt(pose.position, pose.rotation);

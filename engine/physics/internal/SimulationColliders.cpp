@@ -92,7 +92,7 @@ void Simulation::Resolve(ColliderRecord& c) {
 }
 
 void Simulation::Unresolve(ColliderRecord& c) {
-  if (c.objectInWorld) RemoveOwnObject(c);
+  RemoveOwnObject(c);  // also when it did not fit in the world
   if (c.body) {
     auto& list = c.trigger ? c.body->triggers : c.body->solids;
     auto it = std::find(list.begin(), list.end(), &c);
@@ -156,6 +156,7 @@ btTransform Simulation::ColliderWorldPose(const ColliderRecord& c, Pose& objectP
 }
 
 void Simulation::InsertOwnObject(ColliderRecord& c) {
+  if (!HasRoomForObject()) return;
   btCollisionObject& o = *c.object;
   o.setCollisionShape(c.shape.get());
   o.setCollisionFlags(c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_STATIC_OBJECT);
@@ -178,24 +179,26 @@ void Simulation::AddOwnObject(ColliderRecord& c) {
     c.object->setUserIndex(static_cast<int>(RecordKind::Collider));
   }
   InsertOwnObject(c);
-  ownObjects_.push_back(&c);
+  if (c.objectInWorld) ownObjects_.push_back(&c);
 }
 
 void Simulation::RemoveOwnObject(ColliderRecord& c) {
+  auto it = std::find(ownObjects_.begin(), ownObjects_.end(), &c);
+  if (it != ownObjects_.end()) ownObjects_.erase(it);
   if (!c.objectInWorld) return;
   dynamics_->removeCollisionObject(c.object.get());
   c.objectInWorld = false;
-  auto it = std::find(ownObjects_.begin(), ownObjects_.end(), &c);
-  if (it != ownObjects_.end()) ownObjects_.erase(it);
 }
 
 void Simulation::ReinsertOwnObject(ColliderRecord& c) {
   if (!c.objectInWorld) return;
   dynamics_->removeCollisionObject(c.object.get());
+  c.objectInWorld = false;
   InsertOwnObject(c);
 }
 
 void Simulation::SyncOwnObject(ColliderRecord& c) {
+  if (!c.objectInWorld) return;
   const Transform& t = c.component->transform();
   int layer = std::clamp(c.component->gameObject().layer, 0, 31);
   bool reinsert = false;
