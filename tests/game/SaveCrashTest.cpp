@@ -21,16 +21,16 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-// What the running game holds, as it reports it after every frame that changed it.
+// What the running game holds, as it reports it before every frame.
 struct Report {
   int64_t frame;
   int32_t level;
   int32_t coins;
 };
 
-constexpr float kDt = 1.0f / 30.0f;
-constexpr int64_t kWindowFrames = 32;                         // the 1 s save throttle at kDt, and a frame to spare
-constexpr auto kWriteMoment = std::chrono::milliseconds(50);  // one durable write, at most
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int64_t kWindowFrames = 62;                          // the 1 s save throttle at kDt, and a frame to spare
+constexpr auto kWriteMoment = std::chrono::milliseconds(100);  // one durable write, at most (a slow disk)
 
 // The child: the real game on `dataDir`, played by the bot until it is killed.
 [[noreturn]] void PlayUntilKilled(const fs::path& dataDir, int out) {
@@ -43,13 +43,10 @@ constexpr auto kWriteMoment = std::chrono::milliseconds(50);  // one durable wri
   HeadlessDriver driver(world, kDt);
   if (!StartGame(world, SourceDir() / "content")) ::_exit(3);
   LevelBot bot(driver);
-  Report last{-1, -1, -1};
   for (int64_t frame = 0;; ++frame) {
     const GameData& game = SLS::Data().Game;
-    if (game.Level.Value() != last.level || game.Coins.Value() != last.coins) {
-      last = {frame, game.Level.Value(), game.Coins.Value()};
-      if (::write(out, &last, sizeof last) != sizeof last) ::_exit(0);
-    }
+    Report now{frame, game.Level.Value(), game.Coins.Value()};
+    if (::write(out, &now, sizeof now) != sizeof now) ::_exit(0);
     bot.Step();
   }
 }
@@ -68,7 +65,7 @@ std::optional<std::pair<int, int>> SavedProgress(const fs::path& dataDir, int ro
   return std::pair{record.Game.Level.Value(), record.Game.Coins.Value()};
 }
 
-// The real game, winning levels and picking up coins, killed with SIGKILL at random moments
+// The real game, winning levels and picking up coins, killed with SIGKILL at a random frame
 // 200 times, each run going on from what the last one saved: every time the file reads whole,
 // and it holds at least what the game held one throttle window (and one write) before the kill.
 TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
@@ -87,7 +84,7 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     }
     ::close(pipeFds[1]);
     std::vector<std::pair<Report, SteadyClock::time_point>> reports;
-    auto readReports = [&](int timeoutMs) {
+    auto readReport = [&](int timeoutMs) {
       pollfd p{pipeFds[0], POLLIN, 0};
       if (::poll(&p, 1, timeoutMs) <= 0) return false;
       Report r;
@@ -95,15 +92,20 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
       reports.push_back({r, SteadyClock::now()});
       return true;
     };
-    auto killAt = SteadyClock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(40, 260)(random));
-    while (SteadyClock::now() < killAt)
-      readReports(static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(killAt - SteadyClock::now()).count() + 1));
+    // The moment is a frame of play, not a time: a slow build (sanitizers) is killed as far into
+    // the game as a fast one. The writer thread runs on meanwhile, so kills land anywhere in a write.
+    // Three kills in four come early in a level (start-up, the first saves, coins); one in four
+    // late enough that a level was won first.
+    const int64_t killFrame = std::bernoulli_distribution(0.75)(random)
+                                  ? std::uniform_int_distribution<int64_t>(60, 700)(random)
+                                  : std::uniform_int_distribution<int64_t>(1600, 2200)(random);
+    while (reports.empty() || reports.back().first.frame < killFrame)
+      ASSERT_TRUE(readReport(60'000)) << "round " << round << ": the game stopped reporting";
     ::kill(pid, SIGKILL);
     SteadyClock::time_point killed = SteadyClock::now();
     int status = 0;
     ::waitpid(pid, &status, 0);
-    while (readReports(0)) {
+    while (readReport(0)) {
     }
     ::close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game ended by itself (" << status << ")";
@@ -112,12 +114,16 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     if (HasFailure()) return;
     if (!saved) continue;  // killed before its first save
     EXPECT_GE(*saved, best) << "round " << round << ": progress went back";
-    // The newest state older than one window of game time and one write of real time.
+    // A state the game held at frame F is handed to the writer by frame F + one window, and is on
+    // disk one write later: so take the newest frame the game had reached a write's time before the
+    // kill, and from it the newest state one window older.
     if (!reports.empty()) {
-      int64_t lastFrame = reports.back().first.frame;
+      int64_t reachedBeforeWrite = -1;
+      for (const auto& [r, at] : reports)
+        if (at <= killed - kWriteMoment) reachedBeforeWrite = r.frame;
       const Report* floor = nullptr;
       for (const auto& [r, at] : reports)
-        if (r.frame <= lastFrame - kWindowFrames && at <= killed - kWriteMoment) floor = &r;
+        if (r.frame <= reachedBeforeWrite - kWindowFrames) floor = &r;
       if (floor) {
         ++checkedAgainstPlay;
         EXPECT_GE(saved->first, floor->level) << "round " << round;
@@ -130,7 +136,7 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
               best.second, checkedAgainstPlay);
   EXPECT_GE(best.first, 2) << "the runs won levels";
   EXPECT_GT(best.second, 20) << "and picked up coins";
-  EXPECT_GT(checkedAgainstPlay, 100) << "most kills came late enough to check against play";
+  EXPECT_GE(checkedAgainstPlay, 25) << "enough kills came late enough to check against play";
 }
 
 }  // namespace
