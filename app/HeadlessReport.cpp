@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "actors/VIPController.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
@@ -37,10 +38,14 @@ class GameEventPrinter : public Behaviour {
     for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
       Say(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
     printed_ = written;
+    WatchVip();
   }
 
  private:
-  void LevelStart(int n) { Say(fmt::format("level {} starts (saved level number {})", n + 1, n)); }
+  void LevelStart(int n) {
+    punches_ = 0;
+    Say(fmt::format("level {} starts (saved level number {})", n + 1, n));
+  }
   void Loaded() {
     Scene* level = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr;
     Say(fmt::format("level loaded: {}", level ? level->name() : "(none)"));
@@ -57,8 +62,23 @@ class GameEventPrinter : public Behaviour {
     Say(fmt::format("level {} with {} coins ({} saved in all)", won ? "won" : "lost", GameC::Instance->CoinsPerLVL,
                     SLS::Data().Game.Coins.Value()));
   }
+  // A hit shows on the VIP's health bar.
+  void WatchVip() {
+    LevelController* root = LevelController::Instance.Get();
+    VIPController* vip = root && root->VIP ? root->VIP->GetComponent<VIPController>() : nullptr;
+    if (vip != vip_) {
+      vip_ = vip;
+      hp_ = vip ? vip->hp : 0;
+      return;
+    }
+    if (vip && vip->hp < hp_)
+      Say(fmt::format("the VIP is hit: {} of {} health left", std::max(vip->hp, 0), vip->maxHp));
+    if (vip) hp_ = vip->hp;
+  }
   uint64_t printed_ = 0;
   int punches_ = 0;
+  const VIPController* vip_ = nullptr;
+  int hp_ = 0;
 };
 
 class ScriptedTouch : public Behaviour {
