@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "actors/DestructController.h"
+#include "actors/FanController.h"
+#include "actors/FanTriggerController.h"
 #include "actors/VIPController.h"
 #include "app/AutoPlayer.h"
 #include "app/GameStartup.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "levels/LevelsController.h"
@@ -29,6 +33,7 @@ class OutcomeTracker : public Behaviour {
     GameC::Instance->OnLevelStart.Subscribe(this, &OutcomeTracker::LevelStart);
     GameC::Instance->OnGameStart.Subscribe(this, &OutcomeTracker::GameStart);
     GameC::Instance->OnLevelEnd.Subscribe(this, &OutcomeTracker::LevelEnd);
+    LevelsController::Instance->OnLevelLoaded.Subscribe(this, &OutcomeTracker::Loaded);
   }
   void OnDestroy() override {
     if (GameC* game = GameC::Instance.Get()) {
@@ -36,6 +41,8 @@ class OutcomeTracker : public Behaviour {
       game->OnGameStart.Unsubscribe(this, &OutcomeTracker::GameStart);
       game->OnLevelEnd.Unsubscribe(this, &OutcomeTracker::LevelEnd);
     }
+    if (LevelsController* levels = LevelsController::Instance.Get())
+      levels->OnLevelLoaded.Unsubscribe(this, &OutcomeTracker::Loaded);
   }
 
  private:
@@ -43,9 +50,23 @@ class OutcomeTracker : public Behaviour {
     int count = LevelsController::Instance ? LevelsController::Instance->LevelsCount() : 0;
     level_ = count > 0 ? n % count : n;
   }
+  void Loaded() {
+    census_ = {};
+    census_.level = level_;
+    if (Scene* scene = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr)
+      census_.scene = scene->name();
+    if (LevelController* root = LevelController::Instance.Get(); root && root->Finish)
+      census_.length = root->Finish->position().z;
+    for (GameObject* o : World::Current().Objects()) {
+      if (!o || !o->activeInHierarchy()) continue;
+      if (o->GetComponent<FanController>()) ++census_.fans;
+      if (o->GetComponent<FanTriggerController>()) ++census_.triggers, ++census_.fans;
+      if (o->GetComponent<DestructController>()) ++census_.props;
+    }
+  }
   void GameStart() { startedAt_ = Time::time(); }
   void LevelEnd(bool won) {
-    LevelOutcome o;
+    LevelOutcome o = census_;
     o.level = level_;
     o.won = won;
     LevelController* root = LevelController::Instance.Get();
@@ -58,6 +79,7 @@ class OutcomeTracker : public Behaviour {
   }
   int level_ = 0;
   double startedAt_ = 0;
+  LevelOutcome census_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,12 @@ struct PlaySettings {
 
 struct LevelOutcome {
   int level = 0;  // 0-based index into the build's levels
+  std::string scene;
+  // What the level holds when it is loaded.
+  float length = 0;  // z of the finish
+  int fans = 0;      // waiting fans and spawn triggers
+  int triggers = 0;
+  int props = 0;
   bool won = false;
   int hp = 0;  // the VIP's health left at the end
   int maxHp = 0;

@@ -1,7 +1,5 @@
 // The game's executable: a window where a display exists, otherwise headless.
 #include <fmt/format.h>
-#include <stdlib.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "app/PlaySession.h"
 #include "app/RunRecording.h"
 #include "app/StateHash.h"
+#include "app/TemporaryDataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -41,23 +40,6 @@ fs::path ContentDir(const AppOptions& options) {
   if (fs::exists("content/build.json")) return "content";
   return CROWDGUARD_SOURCE_CONTENT_DIR;
 }
-
-// A data directory of its own for a run that is not a player's session, removed at exit.
-class TemporaryDataDir {
- public:
-  TemporaryDataDir() {
-    std::string pattern = (fs::temp_directory_path() / "crowdguard-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TemporaryDataDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 PlaySettings SettingsFor(const AppOptions& options, const RunRecording* replay, RunRecording* record) {
   PlaySettings s;
