@@ -27,7 +27,8 @@ constexpr float kCloseRate = 8;   // 1/s: a gap of 1 m asks for 8 m/s
 constexpr float kRunning = 0.6f;  // m/s: slower fans are taken for standing
 constexpr float kSeeThreats = 16;
 constexpr float kStandBy = 2.2f;        // from the VIP, towards a fan about to wake
-constexpr float kPropDanger = 5;        // m from the VIP
+constexpr float kPropDanger = 8;        // m from the VIP
+constexpr float kBlockAt = 1.9f;        // m from the VIP, between it and a fan
 constexpr float kPropClearance = 1.6f;  // m between the guard and such a prop
 constexpr float kPanelWait = 1.0f;      // s of looking at the panel before its button
 
@@ -145,7 +146,14 @@ Vector3 AutoPlayer::Target(const Vector3& vip, const Vector3& guard) {
   if (threat) {
     chased_ = threat->object;
     float lead = std::min(glm::length(Flat(threat->position - guard)) / kGuardPace, 0.35f);
-    return threat->position + Flat(threat->velocity) * lead;
+    Vector3 chase = threat->position + Flat(threat->velocity) * lead;
+    // A fan among props is met nearer the VIP, where the props stay whole.
+    for (const Vector3& prop : props_)
+      if (glm::length(Flat(chase - prop)) < kPropClearance + 0.4f) {
+        Vector3 towards = Flat(threat->position - vip);
+        if (glm::length(towards) > 1e-3f) return vip + glm::normalize(towards) * kBlockAt;
+      }
+    return chase;
   }
   chased_ = nullptr;
   // No one running: stand between the VIP and the nearest fan it is about to wake.

@@ -91,7 +91,7 @@ PlayResult Play(World& world, const PlaySettings& s) {
   result.started = true;
   if (s.startLevel >= 0) SLS::Data().Game.Level.SetValue(s.startLevel);
   int startLevel = SLS::Data().Game.Level.Value();
-  if (s.tellStory) ReportGameEvents(world);
+  ReportGameEvents(world, s.tellStory);
   GameObject* trackerObject = GameObject::Create("Level outcomes");
   DontDestroyOnLoad(trackerObject);
   trackerObject->AddComponent<OutcomeTracker>()->into = &result.levels;
@@ -124,6 +124,8 @@ PlayResult Play(World& world, const PlaySettings& s) {
   if (s.record) {
     s.record->seed = world.options().seed;
     s.record->dt = s.dt;
+    s.record->width = s.width;
+    s.record->height = s.height;
     s.record->startLevel = startLevel;
     s.record->frames = result.frames;
     s.record->finalHash = result.hash;
@@ -136,6 +138,8 @@ PlayResult PlayInNewWorld(const PlaySettings& settings, uint64_t seed, const std
   WorldOptions options;
   options.seed = seed;
   options.dataDir = dataDir;
+  options.screenWidth = settings.width;
+  options.screenHeight = settings.height;
   World world(options);
   return Play(world, settings);
 }

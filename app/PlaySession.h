@@ -15,6 +15,7 @@ struct RunRecording;
 struct PlaySettings {
   std::filesystem::path content;
   float dt = 1.0f / 60.0f;
+  int width = 540, height = 960;         // the screen, in pixels: where touches land
   int startLevel = -1;                   // 0-based; -1 keeps the saved level
   bool autoplay = false;                 // the reference bot plays
   int tapAt = -1;                        // frame of a lone touch at the screen centre; -1: none

@@ -61,8 +61,14 @@ bool RunRecording::Save(const std::filesystem::path& file, std::string* error) c
     for (const InputEvent& e : f.events) events.push_back(EventToJson(e));
     frames.push_back({{"frame", f.frame}, {"events", events}, {"stick", {f.stick.x, f.stick.y}}});
   }
-  json doc = {{"format", kFormat},        {"seed", seed},           {"dt", dt},
-              {"startLevel", startLevel}, {"frames", this->frames}, {"finalHash", HashText(finalHash)},
+  json doc = {{"format", kFormat},
+              {"seed", seed},
+              {"dt", dt},
+              {"width", width},
+              {"height", height},
+              {"startLevel", startLevel},
+              {"frames", this->frames},
+              {"finalHash", HashText(finalHash)},
               {"inputs", frames}};
   std::ofstream out(file);
   out << doc.dump(1) << "\n";
@@ -87,6 +93,9 @@ std::optional<RunRecording> RunRecording::Load(const std::filesystem::path& file
     r.seed = doc.at("seed").get<uint64_t>();
     r.dt = doc.at("dt").get<float>();
     if (!(r.dt >= 0.0001f && r.dt <= 1.0f)) return fail("frame time out of range");
+    r.width = doc.at("width").get<int>();
+    r.height = doc.at("height").get<int>();
+    if (r.width < 64 || r.height < 64 || r.width > 8192 || r.height > 8192) return fail("screen size out of range");
     r.startLevel = doc.at("startLevel").get<int>();
     if (r.startLevel < 0) return fail("negative start level");
     r.frames = doc.at("frames").get<uint64_t>();

@@ -25,7 +25,8 @@ struct RunRecording {
   };
   uint64_t seed = 0;
   float dt = 1.0f / 60.0f;
-  int startLevel = 0;  // 0-based
+  int width = 540, height = 960;  // the screen the touches were made on
+  int startLevel = 0;             // 0-based
   uint64_t frames = 0;
   uint64_t finalHash = 0;
   std::vector<Frame> inputs;

@@ -45,6 +45,8 @@ PlaySettings SettingsFor(const AppOptions& options, const RunRecording* replay, 
   PlaySettings s;
   s.content = ContentDir(options);
   s.dt = options.dt;
+  s.width = options.width;
+  s.height = options.height;
   s.startLevel = replay ? replay->startLevel : options.play.level - 1;
   s.autoplay = options.play.autoplay && !replay;
   s.replay = replay;
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     }
     options.seed = replay->seed;
     options.dt = replay->dt;
+    options.width = replay->width;
+    options.height = replay->height;
   }
   bool screenshot = !options.screenshot.empty();
   bool headless = options.headless || replay || (!screenshot && !HasDisplay());
@@ -182,6 +186,8 @@ int main(int argc, char** argv) {
     recorder.reset();
     record.seed = options.seed;
     record.dt = options.dt;
+    record.width = options.width;
+    record.height = options.height;
     record.startLevel = startLevel;
     record.finalHash = StateHash(*world);
     std::cout << "Final state hash: " << HashText(record.finalHash) << "\n";

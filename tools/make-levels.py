@@ -74,7 +74,8 @@ DAYLIGHT = {"ambientSky": "#9EB3D1", "ambientGround": "#6B6157", "ambientIntensi
             "fog": True, "fogColor": "#B8D6F2", "fogStart": 40, "fogEnd": 140}
 
 # How far a released fan starts from the point where the VIP sets it off.
-TRIGGER_FROM = {"left": (-4.5, 3.0), "right": (4.5, 3.0), "ahead": (1.5, 10.0), "behind": (2.5, -6.0)}
+TRIGGER_FROM = {"left": (-4.5, 3.0), "right": (4.5, 3.0), "both": (4.5, 3.0), "ahead": (1.5, 10.0),
+                "behind": (2.5, -6.0)}
 
 
 def r3(v):
@@ -218,7 +219,10 @@ class Level:
             else:
                 dx, dz = TRIGGER_FROM[trig["from"]]
                 n = trig.get("count", 1)
-                if trig["from"] in ("left", "right"):
+                if trig["from"] == "both":
+                    # A pincer: one fan from each kerb at the same moment.
+                    spawns = [(side * 4.5, z + 3.0 + i * 1.3) for i in range(n) for side in (-1, 1)]
+                elif trig["from"] in ("left", "right"):
                     spawns = [(dx, z + dz + i * 1.3) for i in range(n)]
                 elif n > 1:
                     spawns = [((i - (n - 1) / 2) * 2.4, z + dz) for i in range(n)]
@@ -251,7 +255,7 @@ class Level:
             self.counts["props"] += 1
         for c in s.get("clusters", []):
             # Six props in two rows: a fan punched into them starts the multiplier.
-            x0 = {"left": -5.3, "right": 3.1}[c["side"]] if "x" not in c else c["x"]
+            x0 = {"left": -5.6, "right": 3.4}[c["side"]] if "x" not in c else c["x"]
             for j in range(2):
                 for i in range(3):
                     kind = kinds[(i + j) % 2]

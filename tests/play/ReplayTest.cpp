@@ -42,6 +42,8 @@ TEST(ReplayTest, ARecordedBotRunPlaysBackToTheSameEndAndHash) {
     ASSERT_TRUE(loaded) << error;
 
     PlaySettings play = FirstLevel(loaded->dt);
+    play.width = loaded->width;
+    play.height = loaded->height;
     play.startLevel = loaded->startLevel;
     play.levelsToPlay = 0;
     play.replay = &*loaded;
@@ -88,17 +90,20 @@ TEST(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
       {"not json", "{\"format\": 1, \"seed\"", "parse"},
       {"other format", R"({"format": 2})", "format"},
       {"bad dt",
-       R"({"format": 1, "seed": 1, "dt": 0, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000", "inputs": []})",
+       R"({"format": 1, "seed": 1, "dt": 0, "width": 540, "height": 960, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000", "inputs": []})",
        "frame time"},
+      {"bad screen",
+       R"({"format": 1, "seed": 1, "dt": 0.02, "width": 0, "height": 960, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000", "inputs": []})",
+       "screen"},
       {"bad hash",
-       R"({"format": 1, "seed": 1, "dt": 0.02, "startLevel": 0, "frames": 10, "finalHash": "xyz", "inputs": []})",
+       R"({"format": 1, "seed": 1, "dt": 0.02, "width": 540, "height": 960, "startLevel": 0, "frames": 10, "finalHash": "xyz", "inputs": []})",
        "hash"},
       {"frames out of order",
-       R"({"format": 1, "seed": 1, "dt": 0.02, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000",
+       R"({"format": 1, "seed": 1, "dt": 0.02, "width": 540, "height": 960, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000",
            "inputs": [{"frame": 5, "events": [], "stick": [0, 0]}, {"frame": 3, "events": [], "stick": [0, 0]}]})",
        "order"},
       {"unknown input",
-       R"({"format": 1, "seed": 1, "dt": 0.02, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000",
+       R"({"format": 1, "seed": 1, "dt": 0.02, "width": 540, "height": 960, "startLevel": 0, "frames": 10, "finalHash": "0000000000000000",
            "inputs": [{"frame": 5, "events": [{"kind": "wiggle"}], "stick": [0, 0]}]})",
        "wiggle"},
   };
