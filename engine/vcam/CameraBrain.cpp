@@ -1,6 +1,7 @@
 #include "engine/vcam/CameraBrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,22 @@ void CameraBrain::UpdateBrain() {
       target = CameraState::Lerp(blendFrom_, target, blend_.Weight(blendElapsed_ / blend_.time));
   }
   Apply(target);
+  if (shakes_.empty()) return;
+  float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+  Vector3 offset(0);
+  for (ShakeState& shake : shakes_) {
+    shake.elapsed += dt;
+    float fade = std::max(0.0f, 1 - shake.elapsed / shake.duration), e = shake.elapsed;
+    // Three incommensurate waves: a jitter that looks random and replays the same every run.
+    offset +=
+        shake.amplitude * fade * fade * Vector3(std::sin(e * 71), std::sin(e * 89 + 1.3f), std::sin(e * 53 + 2.1f));
+  }
+  std::erase_if(shakes_, [](const ShakeState& s) { return s.elapsed >= s.duration; });
+  transform().setPosition(output_.position + output_.rotation * offset);
+}
+
+void CameraBrain::Shake(float amplitude, float duration) {
+  if (amplitude > 0 && duration > 0) shakes_.push_back({amplitude, duration, 0});
 }
 
 void CameraBrain::Apply(const CameraState& state) {

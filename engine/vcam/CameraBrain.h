@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/vcam/CameraState.h"
@@ -33,6 +35,11 @@ class CameraBrain : public Behaviour {
   bool IsBlending() const { return blending_; }
   // What the brain last gave the camera.
   const CameraState& Output() const { return output_; }
+  // A short shake of the rendered view (a hit, a punch): up to `amplitude` metres at once,
+  // fading to nothing over `duration` seconds. Shakes add up; the framing itself (Output)
+  // does not move, so blends and followers never see the shake.
+  void Shake(float amplitude, float duration);
+  bool IsShaking() const { return !shakes_.empty(); }
 
   // Runs by the virtual-camera system.
   void UpdateBrain();
@@ -50,6 +57,10 @@ class CameraBrain : public Behaviour {
   CameraState blendFrom_;
   BlendDefinition blend_;
   float blendElapsed_ = 0;
+  struct ShakeState {
+    float amplitude, duration, elapsed;
+  };
+  std::vector<ShakeState> shakes_;
 };
 
 }  // namespace engine

@@ -54,7 +54,9 @@ void RegisterVcamTypes(TypeRegistry& reg) {
       .Field("damping", &TrackedDolly::damping);
   reg.Component<Composer>("Composer")
       .Field("trackedObjectOffset", &Composer::trackedObjectOffset)
-      .Field("damping", &Composer::damping);
+      .Field("damping", &Composer::damping)
+      .Field("screenPosition", &Composer::screenPosition)
+      .Field("deadZone", &Composer::deadZone);
   reg.Component<CameraBrain>("CameraBrain")
       .Field("defaultBlend", &CameraBrain::defaultBlend)
       .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);

@@ -1,5 +1,6 @@
 #include "actors/DestructController.h"
 
+#include "actors/ActorEvents.h"
 #include "actors/FracturedController.h"
 #include "coins/CoinSpawner.h"
 #include "engine/core/Log.h"
@@ -25,11 +26,17 @@ void DestructController::OnPunch(Transform*) {
           Log::Error(gameObject().name + ": a piece of " + FracturedPref.path + " has no FracturedPart");
           continue;
         }
+        // The burst is the piece's one punch, and debris is no hit on the VIP: without the flags
+        // the pieces, which start inside one another, would punch each other (leaving at twice
+        // the speed), the guard's fist would punch each again and the VIP would count each.
+        piece->SetIsUsedByPlayer(true);
+        piece->SetIsUsedByVIP(true);
         piece->OnPunch(&transform());
       }
     }
   }
   Disactive();
+  ActorEvents::OnPropBurst.Raise(transform().position());
 }
 
 void DestructController::Disactive() {

@@ -13,7 +13,7 @@ void FracturedPart::OnPunch(Transform* fromWho) {
     Vector3 away = transform().position() - fromWho->position();
     away.y = 0;
     // A hitter straight above or below gives no direction: the piece just drops.
-    if (glm::length(away) > 1e-6f) rb->AddForce(glm::normalize(away) * 10.0f, ForceMode::Impulse);
+    if (glm::length(away) > 1e-6f) rb->AddForce(glm::normalize(away) * PunchImpulse, ForceMode::Impulse);
   }
   StartCoroutine(ShrinkAndRemove());
 }

@@ -27,6 +27,8 @@ class FracturedPart : public engine::Behaviour, public IPunchable {
 
   // Faster than this (units per second) a piece knocks away what it strikes.
   static constexpr float PunchSpeed = 2;
+  // The impulse a punch gives a piece, away from the hitter.
+  static constexpr float PunchImpulse = 10;
 
  private:
   engine::Routine ShrinkAndRemove();

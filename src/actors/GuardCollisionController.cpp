@@ -1,5 +1,6 @@
 #include "actors/GuardCollisionController.h"
 
+#include "actors/ActorEvents.h"
 #include "actors/FanController.h"
 #include "actors/IPunchable.h"
 #include "engine/device/Haptics.h"
@@ -17,4 +18,5 @@ void GuardCollisionController::OnTriggerEnter(Collider& other) {
   punchable->SetIsUsedByPlayer(true);
   punchable->OnPunch(&transform());
   Haptics::PlayMedium();
+  ActorEvents::OnGuardPunch.Raise(transform().position());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/ActorEvents.h"
 #include "actors/FanController.h"
 #include "actors/FanTriggerController.h"
 #include "actors/IPunchable.h"
@@ -66,6 +67,7 @@ void VIPController::OnTriggerEnter(Collider& other) {
 
 void VIPController::OnDammaged() {
   hp -= 1;
+  ActorEvents::OnVipHit.Raise(transform().position(), hp);
   if (hp <= 0) {
     Defeat();
     return;

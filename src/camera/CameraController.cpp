@@ -65,6 +65,11 @@ void CameraController::SetAсtionCamera(Transform* guard, Transform* vip) {
   ActionCamera->gameObject().SetActive(true);
 }
 
-void CameraController::RemoveUpdates() { VIPFollow->lookAt = finTarget; }
+void CameraController::RemoveUpdates() {
+  if (Transform* target = finTarget.Get())
+    if (LevelController* level = LevelController::Instance.Get(); level && level->Finish)
+      target->setPosition(level->Finish->position() + finTargetOffset);
+  VIPFollow->lookAt = finTarget;
+}
 
 void CameraController::OnLevelEnd(bool) { startTrackedDolly->pathPosition = 1; }

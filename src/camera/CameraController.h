@@ -16,6 +16,9 @@ class CameraController : public engine::Behaviour {
   engine::Ref<engine::VirtualCamera> ActionCamera;
   engine::Ref<engine::Transform> startTarget;
   engine::Ref<engine::Transform> finTarget;
+  // Where `finTarget` is put, from the level's finish, when the VIP arrives: each level's
+  // finish framing then looks at its own arrival (the VIP sitting, the car beside it).
+  engine::Vector3 finTargetOffset{0, 0, 0};
 
   void SetStartCamera();
   void SetVIPCamera();

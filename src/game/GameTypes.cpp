@@ -16,6 +16,8 @@
 #include "levels/SceneLevelsProvider.h"
 #include "save/SaveLoadSystem.h"
 #include "ui/CanvasGroupUI.h"
+#include "ui/HealthHearts.h"
+#include "ui/HitFeedback.h"
 #include "ui/LevelUI.h"
 #include "ui/MenuUI.h"
 #include "ui/Widgets.h"
@@ -69,8 +71,22 @@ void RegisterGameTypes(TypeRegistry& reg) {
       .Field("StartCamera", &CameraController::StartCamera)
       .Field("ActionCamera", &CameraController::ActionCamera)
       .Field("startTarget", &CameraController::startTarget)
-      .Field("finTarget", &CameraController::finTarget);
+      .Field("finTarget", &CameraController::finTarget)
+      .Field("finTargetOffset", &CameraController::finTargetOffset);
 
+  reg.Component<HitFeedback>("HitFeedback")
+      .Field("hitFlash", &HitFeedback::hitFlash)
+      .Field("flashAlpha", &HitFeedback::flashAlpha)
+      .Field("flashTime", &HitFeedback::flashTime)
+      .Field("hitShake", &HitFeedback::hitShake)
+      .Field("hitShakeTime", &HitFeedback::hitShakeTime)
+      .Field("punchEffect", &HitFeedback::punchEffect)
+      .Field("punchShake", &HitFeedback::punchShake)
+      .Field("punchShakeTime", &HitFeedback::punchShakeTime);
+  reg.Component<HealthHearts>("HealthHearts")
+      .Field("hearts", &HealthHearts::hearts)
+      .Field("fullColor", &HealthHearts::fullColor)
+      .Field("lostColor", &HealthHearts::lostColor);
   reg.Component<MenuUI>("MenuUI")
       .Field("winUI", &MenuUI::winUI)
       .Field("loseUI", &MenuUI::loseUI)

@@ -39,11 +39,12 @@ TEST_F(FanScenario, ASpawnerThrowsOneCoinEvery50MsUpwardsAndThenGoesWhenFlagged)
   auto record = [&] {
     for (GameObject* coin : GameObject::FindGameObjectsWithTag("Coin")) {
       Rigidbody& rb = *coin->GetComponent<Rigidbody>();
-      if (coin->transform().position().y > 2.49f && rb.velocity().y > 14.9f && rb.velocity().y < 15.1f &&
+      const float kick = 15 / rb.mass();  // the impulse of 15 on the coin's own mass
+      if (coin->transform().position().y > 2.49f && std::abs(rb.velocity().y - kick) < 0.01f * kick &&
           std::abs(coin->transform().position().y - 2.5f) < 1e-3f) {
         thrownAt.push_back(Time::time() - start);
-        EXPECT_LE(std::abs(rb.velocity().x), 15.0f);
-        EXPECT_LE(std::abs(rb.velocity().z), 15.0f);
+        EXPECT_LE(std::abs(rb.velocity().x), kick);
+        EXPECT_LE(std::abs(rb.velocity().z), kick);
       }
     }
   };

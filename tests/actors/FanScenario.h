@@ -37,14 +37,7 @@ class FanScenario : public EngineTest {
 
   // A copy of one of our templates at a world point; it starts on its first frame.
   engine::GameObject* Spawn(const std::string& name, const engine::Vector3& at) {
-    auto& library = world().Service<engine::ContentLibrary>();
-    std::string path = std::string(Templates) + name + ".template.json";
-    engine::ContentErrors errors;
-    engine::TemplateRef ref(path, library.LoadTemplate(path, errors));
-    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
-    engine::GameObject* copy = engine::Instantiate(ref);
-    if (copy) copy->transform().setPosition(at);
-    return copy;
+    return SpawnTemplate(std::string(Templates) + name + ".template.json", at);
   }
   FanController* SpawnFan(const engine::Vector3& at, bool running = true) {
     engine::GameObject* fan = Spawn("Fan", at);

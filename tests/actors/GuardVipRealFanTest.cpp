@@ -1,6 +1,8 @@
 #include "GuardLevelScenario.h"
+#include "actors/DestructController.h"
 #include "actors/FanController.h"
 #include "actors/FanTriggerController.h"
+#include "actors/FracturedPart.h"
 #include "actors/GuardCollisionController.h"
 #include "engine/core/Log.h"
 #include "engine/device/Haptics.h"
@@ -51,6 +53,39 @@ TEST_F(GuardLevelScenario, TheGuardKnocksARunningFanAway) {
   EXPECT_TRUE(fan->IsUsedByPlayer());
   EXPECT_EQ(Haptics::PulseCount(), 1);
   EXPECT_EQ(fan->gameObject().tag, "Untagged") << "a punched fan no longer counts as a fan";
+}
+
+// The guard bursts a crate right beside the VIP: one punch, one pulse, pieces that leave at the
+// speed of their own punch (they do not strike each other), and no point lost to the debris.
+TEST_F(GuardLevelScenario, ACrateBurstBesideTheVipIsOnePunchAndCostsNoPoint) {
+  ASSERT_TRUE(LoadLevel());
+  FreeGuard();
+  Transform& vipAt = vip().transform();
+  guard().transform().setPosition(vipAt.position() + Vector3(1.4f, 0, 0.4f));
+  Step(2);
+  const int hp = vip().hp;
+  const int pulses = Haptics::PulseCount();
+  Transform& fist = guard().GetComponentsInChildren<GuardCollisionController>()[0]->transform();
+  GameObject* crate = SpawnTemplate("templates/actors2/Crate.template.json", fist.position());
+  ASSERT_NE(crate, nullptr);
+  auto* prop = crate->GetComponent<DestructController>();
+  float fastest = 0;
+  std::vector<Ref<Rigidbody>> pieces;
+  for (int frame = 0; frame < 90; ++frame) {
+    Step();
+    if (pieces.empty())
+      for (GameObject* o : world().Objects())
+        if (o && o->GetComponent<FracturedPart>()) pieces.push_back(o->GetComponent<Rigidbody>());
+    for (const Ref<Rigidbody>& piece : pieces)
+      if (piece) fastest = std::max(fastest, glm::length(piece->velocity()));
+  }
+  EXPECT_TRUE(prop->IsUsedByPlayer()) << "the guard's contact burst it";
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_EQ(Haptics::PulseCount(), pulses + 1) << "one pulse for one crate";
+  const float oneImpulse = FracturedPart::PunchImpulse / pieces.front()->mass();
+  EXPECT_LT(fastest, oneImpulse * 1.1f) << "a piece struck by its neighbours leaves faster";
+  EXPECT_GT(fastest, oneImpulse * 0.5f);
+  EXPECT_EQ(vip().hp, hp) << "the burst's debris is not a hit on the VIP";
 }
 
 // A spawn trigger like the levels' own: a wide band across the road, its fan released 3 m to the

@@ -38,6 +38,31 @@ TEST_F(VcamTest, BrainPlacesTheCameraFromTheLiveVirtualCameraInTheSameFrame) {
   ExpectNear(CameraPosition(), {0, 5, -6});
 }
 
+// A composer with a dead zone holds its target at a chosen screen point and turns only when the
+// target leaves the zone, and then just enough to put it back on the zone's edge.
+TEST_F(VcamTest, AComposerTurnsOnlyForATargetThatLeavesItsDeadZone) {
+  Transform& target = GameObject::Create("Target")->transform();
+  VirtualCamera* vcam = MakeVcam("Aim", {0, 0, -10});
+  vcam->lens.fieldOfView = 60;
+  auto* aim = vcam->gameObject().AddComponent<Composer>();
+  aim->damping = 0;
+  aim->screenPosition = {0.5f, 0.3f};
+  aim->deadZone = {0.4f, 0.1f};
+  vcam->lookAt = &target;
+  Step();
+  Vector3 first = camera->WorldToViewportPoint(target.position());
+  EXPECT_NEAR(first.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(first.y, 0.3f + 0.05f, 2e-3f) << "the first frame keeps it inside the zone, on its nearest edge";
+  Quaternion held = CameraRotation();
+  target.setPosition({0.8f, 0, 0});  // right, but within the zone's 0.3..0.7 of the width
+  Step();
+  EXPECT_LT(glm::length(glm::eulerAngles(held * glm::inverse(CameraRotation()))), 1e-4f) << "no turn";
+  EXPECT_GT(camera->WorldToViewportPoint(target.position()).x, 0.55f);
+  target.setPosition({8, 0, 0});  // far out of it
+  Step();
+  EXPECT_NEAR(camera->WorldToViewportPoint(target.position()).x, 0.7f, 0.01f) << "back on the zone's right edge";
+}
+
 TEST_F(VcamTest, LiveCameraIsTheHighestPriorityThenTheLastActivated) {
   VirtualCamera* a = MakeVcam("A", {1, 0, 0});
   VirtualCamera* b = MakeVcam("B", {2, 0, 0});

@@ -27,6 +27,7 @@ class VcamTest : public EngineTest {
   }
 
   engine::Vector3 CameraPosition() const { return camera->transform().position(); }
+  engine::Quaternion CameraRotation() const { return camera->transform().rotation(); }
 
   engine::Camera* camera;
   engine::CameraBrain* brain;

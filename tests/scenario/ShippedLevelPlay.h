@@ -1,0 +1,88 @@
+#pragma once
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "actors/FanController.h"
+#include "app/GameStartup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/GameC.h"
+#include "game/LevelController.h"
+#include "save/SaveLoadSystem.h"
+#include "support/EngineTest.h"
+
+// The game's own content, one shipped level played headless at a chosen frame
+// rate from its first touch, by a bot that holds the stick's keys.
+class ShippedLevelPlay : public EngineTest {
+ protected:
+  struct Outcome : engine::Behaviour {
+    int result = -1;  // -1 still playing, 0 lost, 1 won
+    void End(bool won) { result = won ? 1 : 0; }
+  };
+
+  // How many levels the build list ships.
+  static int ShippedLevelCount() {
+    std::ifstream in(SourceDir() / "content" / "build.json");
+    return static_cast<int>(nlohmann::json::parse(in)["scenes"].size()) - 1;
+  }
+
+  // Starts the game on level `level` (0-based), waits for it and touches the screen.
+  Outcome* StartLevel(int level, int fps = 60) {
+    driver().setDt(1.0f / static_cast<float>(fps));
+    EXPECT_NE(StartGame(world(), SourceDir() / "content"), nullptr);
+    SLS::Data().Game.Level.SetValue(level);
+    Step(2);
+    auto* outcome = engine::GameObject::Create("outcome")->AddComponent<Outcome>();
+    engine::DontDestroyOnLoad(&outcome->gameObject());
+    GameC::Instance->OnLevelEnd.Subscribe(outcome, &Outcome::End);
+    driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 4 * fps);
+    Step(fps / 2);
+    driver().Tap({540, 960});
+    Step();
+    return outcome;
+  }
+  // Plays on until the level ends or `seconds` have passed; `each` runs before every frame.
+  template <class F>
+  int PlayOut(Outcome* outcome, float seconds, F each) {
+    int frames = static_cast<int>(seconds / driver().dt());
+    for (int i = 0; i < frames && outcome->result < 0; ++i) {
+      each();
+      Step();
+    }
+    return outcome->result;
+  }
+
+  // Holds the keys that steer the guard towards `target` (the stick reads WASD).
+  void SteerTowards(const engine::Vector3& target) {
+    engine::Vector3 d = target - LevelController::Instance->Guard->position();
+    engine::Key want[2] = {std::fabs(d.x) > 0.3f ? (d.x > 0 ? engine::Key::D : engine::Key::A) : engine::Key::Unknown,
+                           std::fabs(d.z) > 0.3f ? (d.z > 0 ? engine::Key::W : engine::Key::S) : engine::Key::Unknown};
+    for (int i = 0; i < 2; ++i) {
+      if (want[i] == held_[i]) continue;
+      if (held_[i] != engine::Key::Unknown) driver().KeyUp(held_[i]);
+      if (want[i] != engine::Key::Unknown) driver().KeyDown(want[i]);
+      held_[i] = want[i];
+    }
+  }
+
+  // The running fan nearest the VIP within 9 m, else a point just ahead of the VIP.
+  engine::Vector3 Threat() {
+    engine::Vector3 vip = LevelController::Instance->VIP->position();
+    engine::Vector3 target = vip + engine::Vector3(0, 0, 1.5f);
+    float best = 9;
+    for (engine::GameObject* o : world().Objects())
+      if (o && o->CompareTag("Fan") && o->activeInHierarchy())
+        if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
+          float d = glm::length(o->transform().position() - vip);
+          if (d < best) {
+            best = d;
+            target = o->transform().position();
+          }
+        }
+    return target;
+  }
+
+  engine::Key held_[2] = {engine::Key::Unknown, engine::Key::Unknown};
+};
