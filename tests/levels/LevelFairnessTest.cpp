@@ -73,16 +73,15 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelFairnessTest, ::testing::ValuesIn(Shipped
                          });
 
 // Later levels leave the bot less health: the least-squares slope of its health
-// (averaged over the three frame rates) against the level number is negative,
-// and the last third of the levels averages less than the first third.
+// at 60 frames a second against the level number is negative, and the last
+// third of the levels averages less than the first third. (One rate keeps the
+// test short under the sanitizers; the others are in the table.)
 TEST(LevelCurveTest, TheBotsMarginFallsAsTheLevelsGoOn) {
   std::vector<int> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 24u);
   std::vector<double> margin;
   for (int level : levels) {
-    double hp = 0;
-    for (float dt : kRates) hp += PlayLevel(level, dt, true).outcome.hp;
-    margin.push_back(hp / 3);
+    margin.push_back(PlayLevel(level, 1.0f / 60, true).outcome.hp);
   }
   double n = static_cast<double>(margin.size());
   double meanX = (n - 1) / 2, meanY = std::accumulate(margin.begin(), margin.end(), 0.0) / n;
