@@ -290,8 +290,9 @@ class Level:
 
     def scene(self):
         self.add({"template": ACTORS + "VIP.template.json", "id": "vip", "name": "VIP", "transform": {"position": [0, 0, 0]}})
+        gx, gz = self.spec.get("guardAt", [1.2, -1.2])
         self.add({"template": ACTORS + "Guard.template.json", "id": "guard", "name": "Guard",
-                  "transform": {"position": [1.2, 0, -1.2]}})
+                  "transform": {"position": r3([gx, 0, gz])}})
         self.street()
         self.props()
         self.onlookers()

@@ -17,7 +17,7 @@ RunRecording ScriptedRun() {
   r.seed = 0x5EED;
   r.dt = 1.0f / 60;
   r.startLevel = 0;
-  r.frames = 12 * 60;
+  r.frames = 30 * 60;
   using K = engine::InputEvent::Kind;
   const engine::Vector2 press{270, 300};
   r.inputs.push_back({60, {{K::PointerDown, 0, press, engine::Key::Unknown, {}}}, {}});
@@ -42,7 +42,7 @@ TEST(GoldenRunTest, TheScriptedFirstLevelEndsWhereItAlwaysHas) {
   // The sweeping guard misses the fans that matter: the VIP goes down before the finish.
   ASSERT_EQ(run.levels.size(), 1u);
   EXPECT_FALSE(run.levels[0].won);
-  EXPECT_EQ(HashText(run.hash), "f9793f7a7c96aaf4");
+  EXPECT_EQ(HashText(run.hash), "0e5f1fa2db067d26");
   // The same script twice gives the same end: the pin is not luck.
   EXPECT_EQ(PlayInNewWorld(s, script.seed, {}).hash, run.hash);
 }

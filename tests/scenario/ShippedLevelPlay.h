@@ -16,17 +16,18 @@
 // The game's own content, one shipped level played headless at a chosen frame
 // rate from its first touch, by a bot that holds the stick's keys.
 class ShippedLevelPlay : public EngineTest {
- protected:
-  struct Outcome : engine::Behaviour {
-    int result = -1;  // -1 still playing, 0 lost, 1 won
-    void End(bool won) { result = won ? 1 : 0; }
-  };
-
+ public:
   // How many levels the build list ships.
   static int ShippedLevelCount() {
     std::ifstream in(SourceDir() / "content" / "build.json");
     return static_cast<int>(nlohmann::json::parse(in)["scenes"].size()) - 1;
   }
+
+ protected:
+  struct Outcome : engine::Behaviour {
+    int result = -1;  // -1 still playing, 0 lost, 1 won
+    void End(bool won) { result = won ? 1 : 0; }
+  };
 
   // Starts the game on level `level` (0-based), waits for it and touches the screen.
   Outcome* StartLevel(int level, int fps = 60) {
@@ -82,6 +83,13 @@ class ShippedLevelPlay : public EngineTest {
           }
         }
     return target;
+  }
+
+  // Just in front of the VIP, reached by going round its shoulder: the guard parked as a shield.
+  engine::Vector3 ParkSpot() {
+    engine::Vector3 vip = LevelController::Instance->VIP->position();
+    float lead = LevelController::Instance->Guard->position().z - vip.z;
+    return vip + (lead < 1.2f ? engine::Vector3(1.8f, 0, 2.0f) : engine::Vector3(0, 0, 2.0f));
   }
 
   engine::Key held_[2] = {engine::Key::Unknown, engine::Key::Unknown};
