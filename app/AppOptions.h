@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+// Who plays a run and what of it is kept: the reference bot, recordings, replays.
+struct PlayOptions {
+  bool autoplay = false;
+  std::string record;  // file the run's inputs go to
+  std::string replay;  // file of inputs to play back (headless)
+  int levels = 0;      // stop once this many levels have ended; 0: no such limit
+  int level = 0;       // 1-based level to start on; 0: the saved one
+};
+
 // Command-line options of the game executable.
 struct AppOptions {
   bool headless = false;
@@ -25,6 +34,7 @@ struct AppOptions {
   int tapAt = -1;                    // frame of a scripted touch at the screen centre; -1: none
   int winAt = -1;                    // frame at which the level is won by script; -1: never
   std::vector<std::string> presses;  // "ButtonName@frame": buttons pressed by script
+  PlayOptions play;
 };
 
 // "540x960" into its two numbers; false for anything else.
@@ -90,6 +100,14 @@ inline void AddAppOptions(CLI::App& cli, AppOptions& o) {
                  "Press the button of the object NAME at frame N, as NAME@N (repeatable; e.g. SettingsButton@40)");
   cli.add_option("--screenshot", o.screenshot,
                  "Render frame --frames (default 30) to this PNG and exit; works without a display");
+}
+
+inline void AddPlayOptions(CLI::App& cli, PlayOptions& o) {
+  cli.add_flag("--autoplay", o.autoplay, "The reference bot plays, steering the guard with the stick");
+  cli.add_option("--record", o.record, "Write the run's inputs (seed, step, touches, stick) to this file");
+  cli.add_option("--replay", o.replay, "Play a recorded run back headless and check it ends the same");
+  cli.add_option("--levels", o.levels, "Stop once this many levels have ended")->check(CLI::NonNegativeNumber);
+  cli.add_option("--level", o.level, "Start on this level (1 is the first)")->check(CLI::Range(1, 100000));
 }
 
 // $XDG_DATA_HOME/crowdguard, or ~/.local/share/crowdguard.

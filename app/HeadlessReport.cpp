@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
+#include "actors/VIPController.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"
@@ -23,6 +24,7 @@ void Say(const std::string& what) { std::printf("[%7.2f s] %s\n", Time::time(), 
 
 class GameEventPrinter : public Behaviour {
  public:
+  bool quiet = false;
   void Start() override {
     GameC::Instance->OnLevelStart.Subscribe(this, &GameEventPrinter::LevelStart);
     GameC::Instance->OnGameStart.Subscribe(this, &GameEventPrinter::GameStart);
@@ -37,33 +39,55 @@ class GameEventPrinter : public Behaviour {
     uint64_t written = window.DroppedCount() + entries.size();
     size_t fresh = static_cast<size_t>(std::min<uint64_t>(written - printed_, entries.size()));
     for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
-      Say(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
+      Tell(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
     printed_ = written;
     const auto& played = Audio::Played();
-    for (; sounds_ < played.size(); ++sounds_) Say("sound: " + played[sounds_]);
+    for (; sounds_ < played.size(); ++sounds_) Tell("sound: " + played[sounds_]);
+    WatchVip();
   }
 
  private:
-  void LevelStart(int n) { Say(fmt::format("level {} starts (saved level number {})", n + 1, n)); }
+  void LevelStart(int n) {
+    punches_ = 0;
+    Tell(fmt::format("level {} starts (saved level number {})", n + 1, n));
+  }
   void Loaded() {
     Scene* level = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr;
-    Say(fmt::format("level loaded: {}", level ? level->name() : "(none)"));
+    Tell(fmt::format("level loaded: {}", level ? level->name() : "(none)"));
     if (LevelController* root = LevelController::Instance.Get())
       root->OnPunch.Subscribe(this, &GameEventPrinter::Punch);
   }
   void Punch() {
     ++punches_;
-    Say(fmt::format("punch {}{}", punches_, GameC::Instance->OnMutiply ? " (multiplier)" : ""));
+    Tell(fmt::format("punch {}{}", punches_, GameC::Instance->OnMutiply ? " (multiplier)" : ""));
   }
-  void Finish() { Say("the VIP reached the finish"); }
-  void GameStart() { Say("first touch: the game starts and the camera slides to the VIP"); }
+  void Finish() { Tell("the VIP reached the finish"); }
+  void GameStart() { Tell("first touch: the game starts and the camera slides to the VIP"); }
   void LevelEnd(bool won) {
-    Say(fmt::format("level {} with {} coins ({} saved in all)", won ? "won" : "lost", GameC::Instance->CoinsPerLVL,
-                    SLS::Data().Game.Coins.Value()));
+    Tell(fmt::format("level {} with {} coins ({} saved in all)", won ? "won" : "lost", GameC::Instance->CoinsPerLVL,
+                     SLS::Data().Game.Coins.Value()));
+  }
+  // A hit shows on the VIP's health bar.
+  void WatchVip() {
+    LevelController* root = LevelController::Instance.Get();
+    VIPController* vip = root && root->VIP ? root->VIP->GetComponent<VIPController>() : nullptr;
+    if (vip != vip_) {
+      vip_ = vip;
+      hp_ = vip ? vip->hp : 0;
+      return;
+    }
+    if (vip && vip->hp < hp_)
+      Tell(fmt::format("the VIP is hit: {} of {} health left", std::max(vip->hp, 0), vip->maxHp));
+    if (vip) hp_ = vip->hp;
+  }
+  void Tell(const std::string& what) const {
+    if (!quiet) Say(what);
   }
   uint64_t printed_ = 0;
   size_t sounds_ = 0;
   int punches_ = 0;
+  const VIPController* vip_ = nullptr;
+  int hp_ = 0;
 };
 
 class ScriptedTouch : public Behaviour {
@@ -128,9 +152,9 @@ void ScheduleTouch(World& world, int frame) {
   go->AddComponent<ScriptedTouch>()->frame = static_cast<uint64_t>(frame);
 }
 
-void ReportGameEvents(World& world) {
+void ReportGameEvents(World& world, bool print) {
   (void)world;
   GameObject* printer = GameObject::Create("Headless report");
   DontDestroyOnLoad(printer);
-  printer->AddComponent<GameEventPrinter>();
+  printer->AddComponent<GameEventPrinter>()->quiet = !print;
 }

@@ -6,8 +6,10 @@ class World;
 }
 
 // Prints what happens in a headless run of the game: level starts and loads,
-// the first touch, level ends, and the analytics lines, with their game time.
-void ReportGameEvents(engine::World& world);
+// the first touch, punches, hits on the VIP, the finish, level ends and the
+// analytics lines, with their game time. A quiet report prints nothing: every
+// session has one, so that all of them hold the same objects and play alike.
+void ReportGameEvents(engine::World& world, bool print = true);
 
 // Presses the button on the object named `name` in frame `frame` (for
 // screenshots of a panel opened by a press). Logs when there is none.

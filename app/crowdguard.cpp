@@ -1,16 +1,23 @@
 // The game's executable: a window where a display exists, otherwise headless.
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
+#include "app/AutoPlayer.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessReport.h"
+#include "app/PlaySession.h"
+#include "app/RunRecording.h"
+#include "app/StateHash.h"
+#include "app/TemporaryDataDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
-#include "engine/core/HeadlessDriver.h"
 #include "engine/device/Gyro.h"
 #include "engine/device/Haptics.h"
 #include "engine/device/SdlGyroSource.h"
@@ -19,6 +26,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
 #include "levels/QAConsole.h"
+#include "save/SaveLoadSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +47,58 @@ fs::path ContentDir(const AppOptions& options) {
   return CROWDGUARD_SOURCE_CONTENT_DIR;
 }
 
-int RunHeadless(engine::World& world, const AppOptions& options) {
-  ReportGameEvents(world);
-  engine::HeadlessDriver driver(world, options.dt);
-  int frames = options.frames > 0 ? options.frames : 600;
-  // Like a player: touch the screen once the level is up, to start it.
-  if (options.tapAt < 0) ScheduleTouch(world, 60);
-  driver.Step(frames);
-  std::cout << "Ran " << frames << " frames (" << engine::Time::time() << " s of game time).\n";
+PlaySettings SettingsFor(const AppOptions& options, const RunRecording* replay, RunRecording* record) {
+  PlaySettings s;
+  s.content = ContentDir(options);
+  s.dt = options.dt;
+  s.width = options.width;
+  s.height = options.height;
+  s.startLevel = replay ? replay->startLevel : options.play.level - 1;
+  s.autoplay = options.play.autoplay && !replay;
+  s.replay = replay;
+  s.record = record;
+  s.levelsToPlay = options.play.levels;
+  s.tellStory = true;
+  if (!replay) {
+    // Like a player: touch the screen once the level is up, to start it (the bot touches by itself).
+    s.tapAt = options.tapAt >= 0 ? options.tapAt : (s.autoplay ? -1 : 60);
+    int defaultFrames = s.autoplay || s.levelsToPlay > 0 ? 0 : 600;
+    s.maxFrames = static_cast<uint64_t>(options.frames > 0 ? options.frames : defaultFrames);
+    if (s.maxFrames == 0 && s.levelsToPlay == 0) s.levelsToPlay = 1;
+  }
+  return s;
+}
+
+int RunHeadless(const AppOptions& options, const fs::path& dataDir, const RunRecording* replay) {
+  RunRecording record;
+  bool recording = !options.play.record.empty();
+  PlaySettings settings = SettingsFor(options, replay, recording ? &record : nullptr);
+  PlayResult result = PlayInNewWorld(settings, options.seed, dataDir);
+  if (!result.started) {
+    std::cerr << "The game's main scene could not be loaded (see the errors above).\n";
+    return 1;
+  }
+  for (const LevelOutcome& o : result.levels)
+    std::cout << fmt::format("Level {}: {} with the VIP at {} of {} health after {:.1f} s.\n", o.level + 1,
+                             o.won ? "won" : "lost", o.hp, o.maxHp, o.seconds);
+  std::cout << fmt::format("Ran {} frames ({:.2f} s of game time at {:.4f} s a frame).\n", result.frames,
+                           result.frames * settings.dt, settings.dt);
+  std::cout << "Final state hash: " << HashText(result.hash) << "\n";
+  if (recording) {
+    std::string error;
+    if (!record.Save(options.play.record, &error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    std::cout << "Recorded " << record.inputs.size() << " input frames to " << options.play.record << ".\n";
+  }
+  if (replay) {
+    bool same = result.hash == replay->finalHash && result.divergedAt == 0;
+    if (result.divergedAt) std::cout << "The stick left the recording at frame " << result.divergedAt << ".\n";
+    std::cout << (same ? "The replay ends as recorded.\n"
+                       : "The replay does NOT end as recorded (recorded hash " + HashText(replay->finalHash) + ").\n");
+    return same ? 0 : 3;
+  }
   return 0;
 }
 
@@ -57,15 +109,40 @@ int main(int argc, char** argv) {
   AppOptions options;
   CLI::App cli{"Crowdguard: protect the VIP from the crowd"};
   AddAppOptions(cli, options);
+  AddPlayOptions(cli, options.play);
   CLI11_PARSE(cli, argc, argv);
 
+  std::optional<RunRecording> replay;
+  if (!options.play.replay.empty()) {
+    std::string error;
+    replay = RunRecording::Load(options.play.replay, &error);
+    if (!replay) {
+      std::cerr << "Cannot replay " << error << "\n";
+      return 2;
+    }
+    options.seed = replay->seed;
+    options.dt = replay->dt;
+    options.width = replay->width;
+    options.height = replay->height;
+  }
+  bool screenshot = !options.screenshot.empty();
+  bool headless = options.headless || replay || (!screenshot && !HasDisplay());
+  if (headless && !options.headless && !replay)
+    std::cout << "No display found (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER): running headless.\n";
+  // Demo, test and screenshot runs never touch a player's save unless told where to save.
+  std::optional<TemporaryDataDir> scratch;
+  fs::path dataDir = options.dataDir;
+  if (dataDir.empty() && (headless || screenshot)) dataDir = scratch.emplace().path();
+  if (dataDir.empty()) dataDir = DefaultDataDir();
+  if (headless) return RunHeadless(options, dataDir, replay ? &*replay : nullptr);
+
   engine::WorldOptions worldOptions;
-  worldOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+  worldOptions.dataDir = dataDir;
   worldOptions.seed = options.seed;
   worldOptions.screenWidth = options.width;
   worldOptions.screenHeight = options.height;
-  engine::World world(worldOptions);
-  engine::Scene* main = StartGame(world, ContentDir(options));
+  auto world = std::make_unique<engine::World>(worldOptions);
+  engine::Scene* main = StartGame(*world, ContentDir(options));
   if (!main) {
     std::cerr << "The game's main scene could not be loaded (see the errors above).\n";
     return 1;
@@ -77,10 +154,11 @@ int main(int argc, char** argv) {
   if (showQaConsole)
     for (engine::GameObject* root : main->GetRootGameObjects())
       for (QAConsole* qa : root->GetComponentsInChildren<QAConsole>(true)) qa->gameObject().SetActive(true);
-
-  bool screenshot = !options.screenshot.empty();
-  if (options.tapAt >= 0) ScheduleTouch(world, options.tapAt);
-  if (options.winAt >= 0) ScheduleWin(world, options.winAt);
+  if (options.play.level > 0) SLS::Data().Game.Level.SetValue(options.play.level - 1);
+  int startLevel = SLS::Data().Game.Level.Value();
+  if (options.play.autoplay) AutoPlayer::Create(*world);
+  if (options.tapAt >= 0) ScheduleTouch(*world, options.tapAt);
+  if (options.winAt >= 0) ScheduleWin(*world, options.winAt);
   for (const std::string& press : options.presses) {
     auto at = press.rfind('@');
     int frame = -1;
@@ -94,16 +172,11 @@ int main(int argc, char** argv) {
       std::cerr << "--press wants NAME@FRAME, not " << press << "\n";
       return 2;
     }
-    SchedulePress(world, press.substr(0, at), frame);
+    SchedulePress(*world, press.substr(0, at), frame);
   }
-  if (screenshot && (options.headless || !HasDisplay())) {
+  if (screenshot && !HasDisplay()) {
     // A screenshot needs GL, not a display: SDL's offscreen driver draws through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  } else if (options.headless) {
-    return RunHeadless(world, options);
-  } else if (!HasDisplay()) {
-    std::cout << "No display found (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER): running headless.\n";
-    return RunHeadless(world, options);
   }
 
   engine::WindowOptions windowOptions;
@@ -117,7 +190,8 @@ int main(int argc, char** argv) {
     std::cerr << "Cannot open a window: " << error << "\n";
     if (screenshot) return 1;
     std::cout << "Running headless instead.\n";
-    return RunHeadless(world, options);
+    world.reset();
+    return RunHeadless(options, dataDir, nullptr);
   }
   std::cout << "Window " << window->drawableWidth() << "x" << window->drawableHeight() << ", " << window->description()
             << "\n";
@@ -129,15 +203,30 @@ int main(int argc, char** argv) {
   // A phone's gyro and vibrator; a desktop has neither, and then nothing turns or buzzes.
   engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());
   engine::Haptics::SetBackend(std::make_shared<engine::SdlHapticsBackend>());
-  engine::Renderer renderer(world, *window);
+  engine::Renderer renderer(*world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
-  if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
-  int result = engine::RunWindowLoop(world, *window, renderer, loop);
+  RunRecording record;
+  std::optional<RunRecorder> recorder;
+  if (!options.play.record.empty()) recorder.emplace(*world, record);
+  // The same picture every time; a recorded run steps by --dt so that it can be played back.
+  if (screenshot || recorder) loop.fixedDt = options.dt;
+  int rc = engine::RunWindowLoop(*world, *window, renderer, loop);
+  if (recorder) {
+    recorder.reset();
+    record.seed = options.seed;
+    record.dt = options.dt;
+    record.width = options.width;
+    record.height = options.height;
+    record.startLevel = startLevel;
+    record.finalHash = StateHash(*world);
+    std::cout << "Final state hash: " << HashText(record.finalHash) << "\n";
+    if (!record.Save(options.play.record, &error)) std::cerr << error << "\n";
+  }
   // The devices close while SDL is still up.
   engine::Audio::SetOutput(nullptr);
   engine::Haptics::SetBackend(nullptr);
   engine::Gyro::SetSource(nullptr);
-  return result;
+  return rc;
 }

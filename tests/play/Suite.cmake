@@ -1,0 +1,1 @@
+crowdguard_test_suite(play play LIBS crowdguard_play)
