@@ -103,7 +103,7 @@ void AutoPlayer::Steer() {
 
   // Fans still on their feet and not yet knocked away; each one's motion since the last frame.
   std::vector<Seen> now;
-  for (GameObject* o : World::Current().Objects()) {
+  for (GameObject* o : World::Current().objects()) {
     if (!o || !o->activeInHierarchy() || !o->CompareTag("Fan") || !o->GetComponent<FanController>()) continue;
     Seen s{o, o->transform().position(), {}, false};
     for (const Seen& before : fans_)
@@ -117,7 +117,7 @@ void AutoPlayer::Steer() {
   fans_ = std::move(now);
   // Props near the VIP are left standing: their pieces fly every way and hurt it.
   props_.clear();
-  for (GameObject* o : World::Current().Objects())
+  for (GameObject* o : World::Current().objects())
     if (o && o->activeInHierarchy() && o->CompareTag("Fan") && o->GetComponent<DestructController>())
       if (auto* mesh = o->GetComponent<MeshRenderer>(); mesh && mesh->enabled())
         if (glm::length(Flat(o->transform().position() - vip)) < kPropDanger)

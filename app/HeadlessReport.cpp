@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/audio/Audio.h"
 #include "actors/VIPController.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LogWindow.h"

@@ -59,7 +59,7 @@ class OutcomeTracker : public Behaviour {
       census_.title = root->gameObject().name;
       if (root->Finish) census_.length = root->Finish->position().z;
     }
-    for (GameObject* o : World::Current().Objects()) {
+    for (GameObject* o : World::Current().objects()) {
       if (!o || !o->activeInHierarchy()) continue;
       if (o->GetComponent<FanController>()) ++census_.fans;
       if (o->GetComponent<FanTriggerController>()) ++census_.triggers, ++census_.fans;

@@ -117,12 +117,12 @@ std::optional<RunRecording> RunRecording::Load(const std::filesystem::path& file
 }
 
 RunRecorder::RunRecorder(World& world, RunRecording& into) : world_(world), into_(into) {
-  inputHook_ = world.AddHook(FramePhase::Input, [this] {
+  inputHook_ = world.AddHook(FrameHook::InputRecording, [this] {
     const auto& events = Input::FrameEvents();
     pending_.assign(events.begin(), events.end());
   });
   // The stick after the frame's updates, as the guard read it.
-  stickHook_ = world.AddHook(FramePhase::Camera, [this] {
+  stickHook_ = world.AddHook(FrameHook::StickRecording, [this] {
     Vector2 stick = CurrentStick();
     if (!pending_.empty() || stick != lastStick_)
       into_.inputs.push_back({Time::frameCount(), std::move(pending_), stick});

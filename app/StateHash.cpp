@@ -39,7 +39,7 @@ struct Fnv {
 
 uint64_t StateHash(World& world) {
   Fnv f;
-  for (GameObject* o : world.Objects())
+  for (GameObject* o : world.objects())
     if (o && o->GetComponent<Rigidbody>()) {
       f.Add(o->name);
       f.Add(o->transform().position());

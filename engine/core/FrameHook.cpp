@@ -17,11 +17,13 @@ std::string_view FrameHookName(FrameHook hook) {
     case FrameHook::DebugLineExpiry: return "DebugLineExpiry";
     case FrameHook::LogWindowToggle: return "LogWindowToggle";
     case FrameHook::PointerRouting: return "PointerRouting";
+    case FrameHook::InputRecording: return "InputRecording";
     case FrameHook::PhysicsStep: return "PhysicsStep";
     case FrameHook::Tweens: return "Tweens";
     case FrameHook::Animators: return "Animators";
     case FrameHook::Particles: return "Particles";
     case FrameHook::CameraBrain: return "CameraBrain";
+    case FrameHook::StickRecording: return "StickRecording";
     case FrameHook::SceneOperations: return "SceneOperations";
     case FrameHook::WebRequests: return "WebRequests";
     case FrameHook::SocialSdkInit: return "SocialSdkInit";

@@ -23,6 +23,7 @@ enum class FrameHook {
   DebugLineExpiry,  // GraphicsScene: lines drawn for a while go before this frame draws new ones
   LogWindowToggle,  // LogWindow: F1 shows or hides the window
   PointerRouting,   // EventSystem: pointer events and clicks reach the interface
+  InputRecording,   // a run recorder: the frame's input events, as the game received them
   // FramePhase::FixedStep
   PhysicsStep,  // PhysicsWorld: one step, then trigger-begin callbacks
   // FramePhase::Tweens
@@ -31,7 +32,8 @@ enum class FrameHook {
   Animators,  // AnimationSystem: animators, then legacy clips
   Particles,  // GraphicsScene: particle systems emit and age
   // FramePhase::Camera
-  CameraBrain,  // VirtualCameraSystem: virtual cameras, then the brains that follow them
+  CameraBrain,     // VirtualCameraSystem: virtual cameras, then the brains that follow them
+  StickRecording,  // a run recorder: the stick after the frame's updates, as the guard read it
   // FramePhase::SceneOps
   SceneOperations,  // SceneSystem: finished loads and unloads complete
   WebRequests,      // WebRequestService: finished requests call back
@@ -45,12 +47,14 @@ constexpr FramePhase FrameHookPhase(FrameHook hook) {
   switch (hook) {
     case FrameHook::DebugLineExpiry:
     case FrameHook::LogWindowToggle:
-    case FrameHook::PointerRouting: return FramePhase::Input;
+    case FrameHook::PointerRouting:
+    case FrameHook::InputRecording: return FramePhase::Input;
     case FrameHook::PhysicsStep: return FramePhase::FixedStep;
     case FrameHook::Tweens: return FramePhase::Tweens;
     case FrameHook::Animators:
     case FrameHook::Particles: return FramePhase::Animators;
-    case FrameHook::CameraBrain: return FramePhase::Camera;
+    case FrameHook::CameraBrain:
+    case FrameHook::StickRecording: return FramePhase::Camera;
     case FrameHook::SceneOperations:
     case FrameHook::WebRequests:
     case FrameHook::SocialSdkInit: return FramePhase::SceneOps;

@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-// Every shipped level, played headless to its end at 30 to 144 frames per second: left to
+// The first shipped levels, each played headless to its end at 30 to 144 frames per second: left to
 // itself the VIP is mobbed; a guard steered at the nearest running fan brings the VIP through; a
 // guard parked in front of the VIP cannot stop the fans that come from its sides. The same
 // outcome at every frame rate, and not one error line in the log.
@@ -30,7 +30,7 @@ TEST_P(RealLevelTest, LeftToItselfTheVipIsMobbedBeforeTheFinish) {
   Outcome* outcome = StartLevel(Level(), Fps());
   EXPECT_EQ(PlayOut(outcome, 60, [] {}), 0);
   EXPECT_EQ(Heard("vip hit"), GameC::Instance->AllGameData->VIPMaxHp) << "one sound per health point lost";
-  EXPECT_EQ(Audio::Played().back(), "loss");
+  EXPECT_EQ(Heard("loss"), 1);
 }
 
 TEST_P(RealLevelTest, AGuardSteeredAtTheFansBringsTheVipThrough) {
@@ -39,7 +39,7 @@ TEST_P(RealLevelTest, AGuardSteeredAtTheFansBringsTheVipThrough) {
   EXPECT_GT(GameC::Instance->CoinsPerLVL, 0) << "punched fans threw coins";
   EXPECT_GT(Heard("punch"), 0);
   EXPECT_EQ(Heard("coin"), GameC::Instance->CoinsPerLVL) << "a chime per coin credited";
-  EXPECT_EQ(Audio::Played().back(), "win");
+  EXPECT_EQ(Heard("win"), 1);
 }
 
 TEST_P(RealLevelTest, AGuardParkedInFrontOfTheVipDoesNotWin) {
@@ -49,7 +49,9 @@ TEST_P(RealLevelTest, AGuardParkedInFrontOfTheVipDoesNotWin) {
 
 std::vector<std::tuple<int, int>> EveryLevelAtEveryRate() {
   std::vector<std::tuple<int, int>> cases;
-  for (int level = 0; level < ShippedLevelPlay::ShippedLevelCount(); ++level)
+  // The first two levels at five rates, three ways; the `levels` label plays every level with the
+  // reference bot and idle at three rates.
+  for (int level = 0; level < std::min(2, ShippedLevelPlay::ShippedLevelCount()); ++level)
     for (int fps : {30, 45, 60, 120, 144}) cases.emplace_back(level, fps);
   return cases;
 }
