@@ -14,11 +14,30 @@
 #include "engine/render/WindowLoop.h"
 #include "levels/QAConsole.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/core/Prefs.h"
+#include "engine/device/Haptics.h"
+#include "engine/device/WebHapticsBackend.h"
+#endif
+
 namespace fs = std::filesystem;
+
+// In the browser the frame loop goes on after main has returned to the page, and main's stack
+// is reused: what the loop uses lives as long as the page.
+#ifdef __EMSCRIPTEN__
+#define CROWDGUARD_LIVES_WITH_PAGE static
+#else
+#define CROWDGUARD_LIVES_WITH_PAGE
+#endif
 
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
@@ -54,10 +73,15 @@ int main(int argc, char** argv) {
 
   engine::WorldOptions worldOptions;
   worldOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+#ifdef __EMSCRIPTEN__
+  // The page mounts the player's IndexedDB here and copies it back after each save.
+  worldOptions.dataDir = "/data";
+  engine::Prefs::SetAfterDurableWrite([] { EM_ASM(Module['persistData']()); });
+#endif
   worldOptions.seed = options.seed;
   worldOptions.screenWidth = options.width;
   worldOptions.screenHeight = options.height;
-  engine::World world(worldOptions);
+  CROWDGUARD_LIVES_WITH_PAGE engine::World world(worldOptions);
   engine::Scene* main = StartGame(world, ContentDir(options));
   if (!main) {
     std::cerr << "The game's main scene could not be loaded (see the errors above).\n";
@@ -66,6 +90,9 @@ int main(int argc, char** argv) {
   bool showQaConsole = options.qaConsole;
 #ifndef NDEBUG
   showQaConsole = true;  // development builds always offer it
+#endif
+#ifdef __EMSCRIPTEN__
+  engine::Haptics::SetBackend(std::make_shared<engine::WebHapticsBackend>());
 #endif
   if (showQaConsole)
     for (engine::GameObject* root : main->GetRootGameObjects())
@@ -89,7 +116,7 @@ int main(int argc, char** argv) {
   windowOptions.hidden = screenshot && !HasDisplay();
   windowOptions.vsync = !screenshot;
   std::string error;
-  auto window = engine::Window::Create(windowOptions, &error);
+  CROWDGUARD_LIVES_WITH_PAGE auto window = engine::Window::Create(windowOptions, &error);
   if (!window) {
     std::cerr << "Cannot open a window: " << error << "\n";
     if (screenshot) return 1;
@@ -98,10 +125,15 @@ int main(int argc, char** argv) {
   }
   std::cout << "Window " << window->drawableWidth() << "x" << window->drawableHeight() << ", " << window->description()
             << "\n";
-  engine::Renderer renderer(world, *window);
+  CROWDGUARD_LIVES_WITH_PAGE engine::Renderer renderer(world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
   if (screenshot) loop.fixedDt = options.dt;  // the same picture every time
+#ifdef __EMSCRIPTEN__
+  // Tests fix the frame time from the page's address; players run in real time.
+  if (cli.count("--dt") > 0) loop.fixedDt = options.dt;
+  ReportGameEvents(world);  // the page's console tells what happens, as a headless run does
+#endif
   return engine::RunWindowLoop(world, *window, renderer, loop);
 }

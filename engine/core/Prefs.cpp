@@ -111,6 +111,12 @@ static bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+static std::function<void()>& AfterDurableWrite() {
+  static std::function<void()> hook;
+  return hook;
+}
+void Prefs::SetAfterDurableWrite(std::function<void()> hook) { AfterDurableWrite() = std::move(hook); }
+
 bool Prefs::Save() {
   if (!dirty_ || file_.empty()) return true;
   json doc = json::object();
@@ -136,6 +142,7 @@ bool Prefs::Save() {
     ::close(dir);
   }
   dirty_ = false;
+  if (AfterDurableWrite()) AfterDurableWrite()();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -26,6 +27,9 @@ class Prefs {
   void DeleteAll();
   // Writes the file if anything changed since the last write. False on a write error (logged).
   bool Save();
+  // Runs after each write that reached the disk (the browser build copies the file to IndexedDB
+  // from here). One hook for the process; an empty function removes it.
+  static void SetAfterDurableWrite(std::function<void()> hook);
 
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved at load; empty when the file was sound.
