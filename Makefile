@@ -32,7 +32,7 @@ serve-web: web
 	python3 tools/web/serve.py build/web --host $(HOST) --port $(PORT)
 
 # The page built and played in headless Chromium (CTest label web).
-test-web:
+test-web: deps
 	cmake --preset web-test
 	ctest --preset web-test
 

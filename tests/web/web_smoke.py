@@ -33,12 +33,17 @@ class WebBuildTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = PageServer(PAGE_FOLDER)
-        cls.browser = Browser()
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
         cls.server.close()
+
+    def setUp(self):
+        # A browser of its own for each test: a fresh profile, so a fresh IndexedDB.
+        self.browser = Browser()
+
+    def tearDown(self):
+        self.browser.close()
 
     def open_game(self, page):
         started = time.monotonic()
@@ -130,9 +135,14 @@ class WebBuildTest(unittest.TestCase):
                 if max(r, g, b) - min(r, g, b) < 24 and 40 < r < 220:
                     grey += 1
         self.assertGreater(grey / total, 0.3, "no street in the lower part of the screen")
-        # The HUD: the coin counter's bright text in the top band, over a scene that is darker there.
-        bright = sum(1 for y in range(0, height // 8, 2) for x in range(0, width, 2) if min(rows[y][x]) > 235)
-        self.assertGreater(bright, 40, "no HUD text at the top of the screen")
+        # The HUD: white text (the level's name, the restart button) in the top band, where the
+        # street's lightest colour, the pavement, is not that white; and the coin counter's yellow
+        # coin at the top left, a colour found nowhere else on the screen.
+        top = [(x, y) for y in range(0, height // 8, 2) for x in range(0, width, 2)]
+        white = sum(1 for x, y in top if min(rows[y][x]) > 235)
+        self.assertGreater(white, 200, "no HUD text at the top of the screen")
+        coin = sum(1 for x, y in top if x < width // 4 and is_coin_yellow(rows[y][x]))
+        self.assertGreater(coin, 100, "no coin counter at the top left")
 
     def test_save_survives_reload(self):
         page = self.browser.page(360, 640, 1)
@@ -158,6 +168,11 @@ class WebBuildTest(unittest.TestCase):
         self.assertEqual(page.evaluate(read_save), saved)
         self.assertEqual(page.evaluate("document.getElementById('status').hidden"), True)
         self.assertEqual(self.unexpected_errors(page), [], page.console_text())
+
+
+def is_coin_yellow(pixel):
+    r, g, b = pixel
+    return r > 220 and g > 180 and b < 100
 
 
 def saved_coins(prefs_text):
