@@ -81,6 +81,12 @@ class WebBuildTest(unittest.TestCase):
         for step in range(1, 9):
             page.touch("touchMove", [(180 + 8 * step, 520 - 3 * step, 1)])
             page.wait_frames(1)
+        page.wait_frames(3)
+        # The floating stick came up where the thumb landed, its handle pulled the drag's way.
+        handle = stick_handle(decode_png(page.screenshot()), (360, 1040))
+        self.assertIsNotNone(handle, "no stick under the thumb")
+        self.assertGreater(handle[0], 360 + 40, f"the stick's handle did not follow the drag: {handle}")
+        self.assertLess(handle[1], 1040, f"the stick's handle did not follow the drag: {handle}")
         page.touch("touchStart", [(244, 496, 1), (60, 200, 2)])
         page.wait_frames(2)
         page.touch("touchEnd", [(244, 496, 1)])
@@ -102,6 +108,7 @@ class WebBuildTest(unittest.TestCase):
             with open(SCREENSHOT, "wb") as f:
                 f.write(png)
         self.check_street_and_hud(png)
+        self.assertIsNone(stick_handle(decode_png(png), (360, 1040)), "the stick stayed up after the thumb lifted")
 
         # A wider, landscape window keeps a portrait column; the canvas follows the resize.
         page.resize(800, 600, 1)
@@ -168,6 +175,22 @@ class WebBuildTest(unittest.TestCase):
         self.assertEqual(page.evaluate(read_save), saved)
         self.assertEqual(page.evaluate("document.getElementById('status').hidden"), True)
         self.assertEqual(self.unexpected_errors(page), [], page.console_text())
+
+
+def stick_handle(image, press, reach=200):
+    """Centre (x, y) of the on-screen stick's light handle near `press` (device pixels), or None."""
+    width, height, rows = image
+    px, py = press
+    xs, ys = [], []
+    for y in range(max(0, py - reach), min(height, py + reach), 2):
+        for x in range(max(0, px - reach), min(width, px + reach), 2):
+            r, g, b = rows[y][x]
+            if min(r, g, b) > 200 and max(r, g, b) - min(r, g, b) < 20:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 200:
+        return None
+    return sum(xs) / len(xs), sum(ys) / len(ys)
 
 
 def is_coin_yellow(pixel):
