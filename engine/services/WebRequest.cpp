@@ -21,12 +21,12 @@ namespace {
 std::string RefusalOf(const std::string& url) {
   if (url.find('\0') != std::string::npos) return "Malformed URL";
 #ifdef __EMSCRIPTEN__
-  // The browser's own URL parser: the scheme, lower-cased, without its colon.
+  // The browser's own URL parser: the scheme, lower-cased; slice drops its colon.
   char scheme[64] = {};
   int parsed = EM_ASM_INT(
       {
         try {
-          stringToUTF8(new URL(UTF8ToString($0)).protocol.replace(/ : $ /, ''), $1, $2);
+          stringToUTF8(new URL(UTF8ToString($0)).protocol.slice(0, -1), $1, $2);
           return 1;
         } catch (e) {
           return 0;

@@ -115,6 +115,7 @@ class Browser:
             self.process.kill()
             self.process.wait()
         os.close(self._to_chrome)
+        self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

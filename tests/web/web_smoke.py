@@ -10,9 +10,11 @@ how fast this machine draws them; waits are for page conditions, each with a tim
 
 import argparse
 import json
+import socket
 import sys
 import time
 import unittest
+import urllib.parse
 
 from browser import Browser, PageServer, decode_png
 
@@ -177,6 +179,13 @@ class WebBuildTest(unittest.TestCase):
         self.assertEqual(self.unexpected_errors(page), [], page.console_text())
 
 
+def closed_port():
+    """A port on 127.0.0.1 that nothing listens on."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
 def stick_handle(image, press, reach=200):
     """Centre (x, y) of the on-screen stick's light handle near `press` (device pixels), or None."""
     width, height, rows = image
@@ -204,6 +213,31 @@ def saved_coins(prefs_text):
         return 0
     record = json.loads(json.loads(prefs_text).get("Data", "{}"))
     return record.get("Game", {}).get("Coins", {}).get("Value", 0)
+
+
+class WebProbeTest(unittest.TestCase):
+    """The engine's HTTP probe in the browser goes through the page's fetch (no libcurl there)."""
+
+    def test_http_probe_uses_fetch(self):
+        server = PageServer(PAGE_FOLDER)
+        browser = Browser()
+        try:
+            page = browser.page(360, 640, 1)
+            cases = [  # address, how the probe ends
+                (server.url("crowdguard.html"), "Success 200 ''"),
+                (server.url("no-such-file"), "ProtocolError 404 'HTTP 404 File not found'"),
+                (f"http://127.0.0.1:{closed_port()}/", "ConnectionError 0 'could not reach the server'"),
+                ("file:///etc/passwd", "ConnectionError 0 'Unsupported protocol 'file': only http and https are allowed'"),
+                ("not a url", "ConnectionError 0 'Malformed URL 'not a url''"),
+            ]
+            query = "&".join(urllib.parse.quote(url, safe="") for url, _ in cases)
+            page.open(server.url("checks/crowdguard_web_probe.html?" + query))
+            page.wait_for("the probes to end", lambda: page.logged("probes done"), FRAME_TIMEOUT)
+            lines = [line for level, line in page.console if line.startswith("probe ")]
+            self.assertEqual(lines, [f"probe {url} -> {outcome}" for url, outcome in cases])
+        finally:
+            browser.close()
+            server.close()
 
 
 def main():

@@ -99,9 +99,12 @@ fi
 # --- The game ---------------------------------------------------------------------------
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCROWDGUARD_WEB_PREFIX="$prefix" -DCROWDGUARD_BUILD_TESTS=OFF -DCROWDGUARD_BUILD_BENCH=OFF >"$out/game-configure.log"
-cmake --build "$out/game" -j "$jobs" --target crowdguard
+cmake --build "$out/game" -j "$jobs" --target crowdguard crowdguard_web_probe
 for f in crowdguard.html crowdguard.js crowdguard.wasm crowdguard.data; do
   cp "$out/game/app/$f" "$out/$f"
 done
+# The web tests' page of the HTTP probe, kept apart from what a player downloads.
+mkdir -p "$out/checks"
+cp "$out/game/tests/web/probe/crowdguard_web_probe".{html,js,wasm} "$out/checks/"
 echo "The page: $out/crowdguard.html"
 ls -l "$out"/crowdguard.*
