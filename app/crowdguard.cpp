@@ -37,10 +37,11 @@ namespace {
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
   return true;  // the page's canvas
-#endif
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
+#endif
 }
 
 // The game's content folder: --content, else $CROWDGUARD_CONTENT_DIR, else ./content,
