@@ -122,6 +122,28 @@ class WebBuildTest(unittest.TestCase):
         page.wait_frames(3)
         self.assertEqual(self.unexpected_errors(page), [], page.console_text())
 
+    def test_lost_level_offers_try_again(self):
+        # Left alone after the tap, the fans get the VIP; the lose panel's button starts the level anew.
+        page = self.browser.page(360, 640, 1)
+        self.open_game(page)
+        page.touch("touchStart", [(180, 320, 1)])
+        page.wait_frames(2)
+        page.touch("touchEnd", [])
+        page.wait_for("the level to be lost", lambda: page.logged("level lost"), LOAD_TIMEOUT)
+        page.wait_frames(60)  # the panel's entrance
+        button = red_button(decode_png(page.screenshot()))
+        self.assertIsNotNone(button, "no button on the lose panel")
+        starts = page.console_text().count("level 1 starts")
+        page.touch("touchStart", [(button[0], button[1], 1)])
+        page.wait_frames(2)
+        page.touch("touchEnd", [])
+        page.wait_for("the level to start again",
+                      lambda: page.logged("level loaded") and page.console_text().count("level 1 starts") > starts,
+                      FRAME_TIMEOUT)
+        page.wait_frames(10)
+        self.assertIsNone(red_button(decode_png(page.screenshot())), "the lose panel stayed up")
+        self.assertEqual(self.unexpected_errors(page), [], page.console_text())
+
     def unexpected_errors(self, page):
         return [line for line in page.errors() if line not in KNOWN_GAME_ERRORS]
 
@@ -198,6 +220,21 @@ def stick_handle(image, press, reach=200):
                 xs.append(x)
                 ys.append(y)
     if len(xs) < 200:
+        return None
+    return sum(xs) / len(xs), sum(ys) / len(ys)
+
+
+def red_button(image):
+    """Centre (x, y) of the lose panel's red button in the lower half of the screen, or None."""
+    width, height, rows = image
+    xs, ys = [], []
+    for y in range(height // 2, height, 2):
+        for x in range(0, width, 2):
+            r, g, b = rows[y][x]
+            if r > 200 and g < 110 and b < 110:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 300:
         return None
     return sum(xs) / len(xs), sum(ys) / len(ys)
 
