@@ -1,7 +1,7 @@
 # Two commands: `make play` and `make test`. Each installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan test-tsan tidy bench format clean
+.PHONY: deps play test test-asan test-tsan tidy bench format clean web serve-web test-web
 
 deps:
 	@./tools/install-deps.sh
@@ -31,6 +31,20 @@ test-tsan: deps
 # clang-tidy over the files changed since the base branch (tools/tidy-changed.sh).
 tidy: build/release/build.ninja
 	JOBS=$(JOBS) ./tools/tidy-changed.sh
+
+# The browser build: build/web/crowdguard.html (installs emscripten and what it builds from).
+web:
+	JOBS=$(JOBS) ./tools/web/build.sh
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve-web: web
+	python3 tools/web/serve.py build/web --host $(HOST) --port $(PORT)
+
+# The page built and played in headless Chromium (CTest label web).
+test-web: deps
+	cmake --preset web-test
+	ctest --preset web-test
 
 bench: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)

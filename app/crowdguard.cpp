@@ -28,14 +28,33 @@
 #include "levels/QAConsole.h"
 #include "save/SaveLoadSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/core/Prefs.h"
+#include "engine/device/WebHapticsBackend.h"
+#endif
+
 namespace fs = std::filesystem;
+
+// In the browser the frame loop goes on after main has returned to the page, and main's stack
+// is reused: what the loop uses lives as long as the page.
+#ifdef __EMSCRIPTEN__
+#define CROWDGUARD_LIVES_WITH_PAGE static
+#else
+#define CROWDGUARD_LIVES_WITH_PAGE
+#endif
 
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
+#endif
 }
 
 // The game's content folder: --content, else $CROWDGUARD_CONTENT_DIR, else ./content,
@@ -138,10 +157,15 @@ int main(int argc, char** argv) {
 
   engine::WorldOptions worldOptions;
   worldOptions.dataDir = dataDir;
+#ifdef __EMSCRIPTEN__
+  // The page mounts the player's IndexedDB here and copies it back after each save.
+  worldOptions.dataDir = "/data";
+  engine::Prefs::SetAfterDurableWrite([] { EM_ASM(Module['persistData']()); });
+#endif
   worldOptions.seed = options.seed;
   worldOptions.screenWidth = options.width;
   worldOptions.screenHeight = options.height;
-  auto world = std::make_unique<engine::World>(worldOptions);
+  CROWDGUARD_LIVES_WITH_PAGE auto world = std::make_unique<engine::World>(worldOptions);
   engine::Scene* main = StartGame(*world, ContentDir(options));
   if (!main) {
     std::cerr << "The game's main scene could not be loaded (see the errors above).\n";
@@ -185,7 +209,7 @@ int main(int argc, char** argv) {
   windowOptions.hidden = screenshot && !HasDisplay();
   windowOptions.vsync = !screenshot;
   std::string error;
-  auto window = engine::Window::Create(windowOptions, &error);
+  CROWDGUARD_LIVES_WITH_PAGE auto window = engine::Window::Create(windowOptions, &error);
   if (!window) {
     std::cerr << "Cannot open a window: " << error << "\n";
     if (screenshot) return 1;
@@ -202,8 +226,12 @@ int main(int argc, char** argv) {
   engine::Audio::SetOutput(audio);
   // A phone's gyro and vibrator; a desktop has neither, and then nothing turns or buzzes.
   engine::Gyro::SetSource(std::make_shared<engine::SdlGyroSource>());
+#ifdef __EMSCRIPTEN__
+  engine::Haptics::SetBackend(std::make_shared<engine::WebHapticsBackend>());
+#else
   engine::Haptics::SetBackend(std::make_shared<engine::SdlHapticsBackend>());
-  engine::Renderer renderer(*world, *window);
+#endif
+  CROWDGUARD_LIVES_WITH_PAGE engine::Renderer renderer(*world, *window);
   engine::WindowLoopOptions loop;
   loop.frames = options.frames;
   loop.screenshot = options.screenshot;
@@ -212,6 +240,11 @@ int main(int argc, char** argv) {
   if (!options.play.record.empty()) recorder.emplace(*world, record);
   // The same picture every time; a recorded run steps by --dt so that it can be played back.
   if (screenshot || recorder) loop.fixedDt = options.dt;
+#ifdef __EMSCRIPTEN__
+  // Tests fix the frame time from the page's address; players run in real time.
+  if (cli.count("--dt") > 0) loop.fixedDt = options.dt;
+  ReportGameEvents(*world);  // the page's console tells what happens, as a headless run does
+#endif
   int rc = engine::RunWindowLoop(*world, *window, renderer, loop);
   if (recorder) {
     recorder.reset();

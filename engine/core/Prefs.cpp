@@ -235,6 +235,8 @@ void Prefs::DeleteAll() {
   setAside_.clear();
 }
 
+void Prefs::SetAfterDurableWrite(std::function<void()> hook) { PrefsWriter::SetAfterDurableWrite(std::move(hook)); }
+
 bool Prefs::Save() {
   if (file_.empty()) return true;
   if (!notSaving_.empty()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class Prefs {
   bool HoldsDataDir() const;
   // Saves handed to the writer so far (each one durable write).
   uint64_t durableWrites() const;
+  // Runs after each write that reached the disk (the browser build copies the file to IndexedDB
+  // from here). One hook for the process; an empty function removes it.
+  static void SetAfterDurableWrite(std::function<void()> hook);
 
   const std::filesystem::path& file() const { return file_; }
   // Where the damaged file (or a copy of it) was kept at load; empty when none was made.

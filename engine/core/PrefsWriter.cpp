@@ -30,10 +30,13 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 PrefsWriter::PrefsWriter(fs::path file) : file_(std::move(file)) {
+#ifndef __EMSCRIPTEN__
   thread_ = std::thread([this] { Run(); });
+#endif
 }
 
 PrefsWriter::~PrefsWriter() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -43,6 +46,12 @@ PrefsWriter::~PrefsWriter() {
 }
 
 void PrefsWriter::Write(std::string text) {
+  if (!thread_.joinable()) {
+    std::lock_guard lock(mutex_);
+    ++status_.handedOver;
+    WriteOne(std::move(text));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     if (waiting_) ++status_.written;  // dropped for the newer text, which carries it
@@ -71,18 +80,9 @@ void PrefsWriter::Run() {
     waiting_.reset();
     busy_ = true;
     lock.unlock();
-    std::string error;
-    bool ok = WriteNow(text, error);
-    if (ok) AfterDurableWrite();
+    WriteOne(std::move(text));
     lock.lock();
     busy_ = false;
-    ++status_.written;
-    status_.failing = !ok;
-    failing_ = !ok;
-    if (!ok) {
-      ++status_.failures;
-      status_.error = std::move(error);
-    }
     done_.notify_all();
   }
 }
@@ -126,7 +126,28 @@ bool PrefsWriter::WriteNow(const std::string& text, std::string& error) {
   return true;
 }
 
-void PrefsWriter::AfterDurableWrite() {}
+// Writes one text and records how it went; the status itself is taken under the lock.
+void PrefsWriter::WriteOne(std::string text) {
+  std::string error;
+  bool ok = WriteNow(text, error);
+  if (ok && AfterDurableWrite()) AfterDurableWrite()();
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (thread_.joinable()) lock.lock();  // inline, the caller already holds it
+  ++status_.written;
+  status_.failing = !ok;
+  failing_ = !ok;
+  if (!ok) {
+    ++status_.failures;
+    status_.error = std::move(error);
+  }
+}
+
+std::function<void()>& PrefsWriter::AfterDurableWrite() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void PrefsWriter::SetAfterDurableWrite(std::function<void()> hook) { AfterDurableWrite() = std::move(hook); }
 
 void PrefsWriter::RemoveStaleTempFiles(const fs::path& file) {
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ namespace engine {
 // one arrives is dropped for it (each text is the whole file), so a burst costs
 // one write. A crash loses at most the text being written and the one waiting:
 // whatever was handed over before the write in progress began is on disk.
+// The browser build has no threads: there each text is written as it is handed over.
 class PrefsWriter {
  public:
   struct Status {
@@ -45,13 +47,16 @@ class PrefsWriter {
   // Creates `path` (never an existing file, never through a link) holding `text`, flushed
   // to disk. 0 on success, else the errno of what failed.
   static int CreateFileWith(const std::filesystem::path& path, const std::string& text);
+  // Runs after every write that reached the disk (on the writer's thread where there is one).
+  // A platform whose files live in memory until synced (the browser's IndexedDB) syncs them
+  // here. One hook for the process; an empty function removes it.
+  static void SetAfterDurableWrite(std::function<void()> hook);
 
  private:
   void Run();
   bool WriteNow(const std::string& text, std::string& error);
-  // Runs after every write that reached the disk. A platform whose files live in
-  // memory until synced (the browser's IndexedDB) syncs them here.
-  void AfterDurableWrite();
+  void WriteOne(std::string text);
+  static std::function<void()>& AfterDurableWrite();
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;

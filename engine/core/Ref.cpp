@@ -1,7 +1,9 @@
 #include "engine/core/Ref.h"
 
 #include <cxxabi.h>
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -20,10 +22,11 @@ std::string DemangledName(const char* mangled) {
 }
 
 void ThrowNullReference(const char* typeName) {
+  std::string where = "unknown caller";
+#ifndef __EMSCRIPTEN__  // the browser has no backtrace(); its console shows the stack
   // Name the caller: the two frames above this one are Ref::operator-> and its caller.
   void* frames[4];
   int count = backtrace(frames, 4);
-  std::string where = "unknown caller";
   if (count >= 3) {
     char** symbols = backtrace_symbols(frames + 2, 1);
     if (symbols) {
@@ -31,6 +34,7 @@ void ThrowNullReference(const char* typeName) {
       std::free(symbols);
     }
   }
+#endif
   throw NullReferenceError("empty reference to " + DemangledName(typeName) + " dereferenced, called from " + where);
 }
 

@@ -22,10 +22,8 @@ SdlHapticsBackend::~SdlHapticsBackend() {
 
 void SdlHapticsBackend::Play(HapticPulse pulse) {
   if (!haptic_) return;
-  // Short pulses, like a phone's impact feedback.
   float strength = pulse == HapticPulse::Light ? 0.3f : pulse == HapticPulse::Medium ? 0.6f : 1.0f;
-  Uint32 ms = pulse == HapticPulse::Light ? 20 : pulse == HapticPulse::Medium ? 35 : 50;
-  SDL_HapticRumblePlay(haptic_, strength, ms);
+  SDL_HapticRumblePlay(haptic_, strength, static_cast<Uint32>(PulseMilliseconds(pulse)));
 }
 
 }  // namespace engine

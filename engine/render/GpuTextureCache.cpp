@@ -1,6 +1,6 @@
 #include "engine/render/GpuTextureCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/graphics/Texture2D.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/World.h"
 
@@ -30,7 +30,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     int profile, major, minor;
     bool gles;
   };
+#ifdef __EMSCRIPTEN__
+  // The browser offers WebGL 2, which is GLES 3.0.
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#else
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#endif
   std::string why;
   for (const Attempt& a : attempts) {
     SDL_GL_ResetAttributes();
@@ -75,9 +80,13 @@ Window::~Window() {
 }
 
 void Window::SetVsync(bool on) {
+#ifdef __EMSCRIPTEN__
+  (void)on;  // the browser paces frames itself, one per animation frame
+#else
   // Adaptive vsync first; plain vsync where that is missing.
   if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
   SDL_GL_SetSwapInterval(on ? 1 : 0);
+#endif
 }
 
 void Window::RefreshSize() {

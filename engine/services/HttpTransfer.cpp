@@ -1,6 +1,13 @@
 #include "engine/services/HttpTransfer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#include <fmt/format.h>
+
+#include <cstring>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <climits>
 #include <cmath>
@@ -8,10 +15,12 @@
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 size_t HeaderCallback(char* data, size_t size, size_t count, void* user) {
   static_cast<HttpTransfer*>(user)->OnHeaderLine(data, size * count);
   return size * count;
 }
+#endif
 
 long TimeoutMilliseconds(double seconds) {
   if (!(seconds > 0)) return 0;  // none (also for NaN)
@@ -20,6 +29,59 @@ long TimeoutMilliseconds(double seconds) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+// In the browser the transfer is the page's own fetch: Run starts it on the main thread and
+// returns; the browser's callback, between two frames, records the outcome and finishes it.
+void HttpTransfer::Run() { Perform(); }
+
+void HttpTransfer::FinishWithError(std::string error) {
+  outcome_.transferred = false;
+  outcome_.error = std::move(error);
+  finished_.store(true, std::memory_order_release);
+}
+
+void HttpTransfer::Cancel() {
+  if (Finished()) return;
+  cancel_.store(true, std::memory_order_release);
+  if (multi_) emscripten_fetch_close(static_cast<emscripten_fetch_t*>(multi_));
+  multi_ = nullptr;
+  outcome_.aborted = true;
+  FinishWithError("Request aborted");
+}
+
+void HttpTransfer::OnHeaderLine(const char* data, size_t size) { outcome_.statusLine.assign(data, size); }
+
+void HttpTransfer::Perform() {
+  emscripten_fetch_attr_t attr;
+  emscripten_fetch_attr_init(&attr);
+  std::strcpy(attr.requestMethod, "HEAD");
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  attr.timeoutMSecs = static_cast<unsigned long>(TimeoutMilliseconds(timeoutSeconds_));
+  attr.userData = this;
+  // The browser calls one of these once; a 4xx or 5xx answer is an error to it but a transfer to us.
+  attr.onsuccess = attr.onerror = [](emscripten_fetch_t* fetch) {
+    auto* self = static_cast<HttpTransfer*>(fetch->userData);
+    self->multi_ = nullptr;
+    HttpTransferOutcome& o = self->outcome_;
+    o.status = fetch->status;
+    o.transferred = fetch->status != 0;
+    if (o.transferred) {
+      std::string line = fmt::format("HTTP {} {}", fetch->status, fetch->statusText);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      self->OnHeaderLine(line.data(), line.size());
+    } else {
+      o.error = "could not reach the server";
+    }
+    emscripten_fetch_close(fetch);
+    self->finished_.store(true, std::memory_order_release);
+  };
+  multi_ = emscripten_fetch(&attr, url_.c_str());
+  if (!multi_) FinishWithError("could not start the HTTP transfer");
+}
+
+#else
 
 void HttpTransfer::Run() {
   Perform();
@@ -117,5 +179,7 @@ void HttpTransfer::Perform() {
   curl_easy_cleanup(easy);
   curl_multi_cleanup(multi);
 }
+
+#endif
 
 }  // namespace engine

@@ -45,7 +45,7 @@ class HttpTransfer {
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};
   std::mutex multiMutex_;
-  void* multi_ = nullptr;  // the running transfer's curl multi handle, for waking it to cancel
+  void* multi_ = nullptr;  // the running transfer's curl multi handle (the browser's fetch on the web), to cancel it
 };
 
 }  // namespace engine

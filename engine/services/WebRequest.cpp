@@ -1,6 +1,10 @@
 #include "engine/services/WebRequest.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <curl/curl.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,6 +20,25 @@ namespace {
 // Why `url` may not be requested; empty when it may.
 std::string RefusalOf(const std::string& url) {
   if (url.find('\0') != std::string::npos) return "Malformed URL";
+#ifdef __EMSCRIPTEN__
+  // The browser's own URL parser: the scheme, lower-cased; slice drops its colon.
+  char scheme[64] = {};
+  int parsed = EM_ASM_INT(
+      {
+        try {
+          stringToUTF8(new URL(UTF8ToString($0)).protocol.slice(0, -1), $1, $2);
+          return 1;
+        } catch (e) {
+          return 0;
+        }
+      },
+      url.c_str(), scheme, sizeof scheme);
+  if (!parsed) return fmt::format("Malformed URL '{}'", url);
+  std::string lower(scheme);
+  if (lower != "http" && lower != "https")
+    return fmt::format("Unsupported protocol '{}': only http and https are allowed", lower);
+  return {};
+#else
   CURLU* parsed = curl_url();
   if (!parsed) return "could not read the URL";
   std::string refusal;
@@ -32,6 +55,7 @@ std::string RefusalOf(const std::string& url) {
   curl_free(scheme);
   curl_url_cleanup(parsed);
   return refusal;
+#endif
 }
 
 }  // namespace

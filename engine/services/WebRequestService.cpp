@@ -1,6 +1,8 @@
 #include "engine/services/WebRequestService.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <fmt/format.h>
 
 #include <mutex>
@@ -12,9 +14,11 @@
 namespace engine {
 
 WebRequestService::WebRequestService(World& world) : world_(world) {
+#ifndef __EMSCRIPTEN__
   // Before any worker exists: libcurl's global set-up is not to be raced.
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+#endif
   hook_ = world_.AddHook(FrameHook::WebRequests, [this] { DeliverFinished(); });
 }
 
@@ -30,11 +34,15 @@ WebRequestService::~WebRequestService() {
 void WebRequestService::Track(const std::shared_ptr<WebRequest>& request, std::shared_ptr<HttpTransfer> transfer) {
   Pending pending{std::move(transfer), request, {}};
   if (!pending.transfer->Finished()) {
+#ifdef __EMSCRIPTEN__
+    pending.transfer->Run();  // the browser's fetch runs beside the page: no worker
+#else
     try {
       pending.worker = std::thread([t = pending.transfer] { t->Run(); });
     } catch (const std::system_error& e) {
       pending.transfer->FinishWithError(fmt::format("could not start a worker thread: {}", e.what()));
     }
+#endif
   }
   pending_.push_back(std::move(pending));
 }
