@@ -30,6 +30,7 @@ long ResidentKb() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception that reaches main ends the tool with its message.
 int main(int argc, char** argv) {
   int levels = 20, warmup = 10;
   float dt = 1.0f / 60.0f;

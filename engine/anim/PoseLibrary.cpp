@@ -44,7 +44,7 @@ struct BoneTurn {
 }  // namespace
 
 struct PoseLibrary::Clip {
-  const PoseDef* def;
+  const PoseDef* def = nullptr;
   std::array<BoneTurn, kBoneCount> bones{};
 };
 

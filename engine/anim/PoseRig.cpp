@@ -37,7 +37,7 @@ int PoseRig::BoundCount() const {
 }
 
 void PoseRig::Apply(const Pose& pose) const {
-  std::array<Transform::LocalPose, kBoneCount> bones;
+  std::array<Transform::LocalPose, kBoneCount> bones{};
   size_t n = 0;
   for (size_t b = 0; b < slots_.size(); ++b)
     if (Transform* t = slots_[b].transform.Get())

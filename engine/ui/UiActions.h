@@ -22,9 +22,9 @@ class UiActions {
   // A bound call that is not a plain method: one with fixed arguments, or one whose result is not needed.
   //   UiActions::AddCall<CustomRagdoll>("TurnToKinematic(false)", [](CustomRagdoll& r) { r.TurnToKinematic(false); });
   template <class T, class F>
-  static void AddCall(std::string name, F call) {
+  static void AddCall(const std::string& name, F call) {
     Register(
-        typeid(T), std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        typeid(T), name, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
         [call](Component& c) { call(dynamic_cast<T&>(c)); });
   }
   // Runs the named method on the component; false (with an error logged) when

@@ -11,7 +11,7 @@ namespace Quillon::UI {
 
 void Tutorial_TapToPlay::Play() {
   Extensions::SetActive(this);
-  circle->color = Extensions::WithAlpha(Color(1, 1, 1, 1), 0);
+  circle->color = Extensions::WithAlpha(Color{1, 1, 1, 1}, 0);
   CoroutineTemplate::RepeatCoroutine(this, 2 * moveTime + interval, [this](int) {
     CoroutineTemplate::ScaleTo(
         this, &hand->transform(), Vector3(0.9f), moveTime, Axis::ALL, {},

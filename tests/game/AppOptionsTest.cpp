@@ -21,6 +21,7 @@ Parsed Parse(std::vector<std::string> args) {
   AddAppOptions(cli, result.options);
   args.insert(args.begin(), "crowdguard");
   std::vector<const char*> argv;
+  argv.reserve(args.size());
   for (const std::string& a : args) argv.push_back(a.c_str());
   try {
     cli.parse(static_cast<int>(argv.size()), argv.data());

@@ -66,14 +66,14 @@ std::optional<std::pair<int, int>> SavedProgress(const fs::path& dataDir, int ro
 }
 
 // The real game, winning levels and picking up coins, killed with SIGKILL at a random frame
-// 200 times, each run going on from what the last one saved: every time the file reads whole,
+// kKills times, each run going on from what the last one saved: every time the file reads whole,
 // and it holds at least what the game held one throttle window (and one write) before the kill.
 TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
   TempDir dir;
   std::mt19937 random(20261224);
   std::pair<int, int> best{0, 0};
   int checkedAgainstPlay = 0;
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < kKills; ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     pid_t pid = ::fork();
@@ -87,7 +87,7 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     auto readReport = [&](int timeoutMs) {
       pollfd p{pipeFds[0], POLLIN, 0};
       if (::poll(&p, 1, timeoutMs) <= 0) return false;
-      Report r;
+      Report r{};
       if (::read(pipeFds[0], &r, sizeof r) != sizeof r) return false;
       reports.push_back({r, SteadyClock::now()});
       return true;
@@ -132,11 +132,11 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     }
     best = std::max(best, *saved);
   }
-  std::printf("200 kills: saved level %d, %d coins; %d checked against the game's own reports\n", best.first,
+  std::printf("%d kills: saved level %d, %d coins; %d checked against the game's own reports\n", kKills, best.first,
               best.second, checkedAgainstPlay);
   EXPECT_GE(best.first, 2) << "the runs won levels";
   EXPECT_GT(best.second, 20) << "and picked up coins";
-  EXPECT_GE(checkedAgainstPlay, 25) << "enough kills came late enough to check against play";
+  EXPECT_GE(checkedAgainstPlay, kKills / 8) << "enough kills came late enough to check against play";
 }
 
 }  // namespace

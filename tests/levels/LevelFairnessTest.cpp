@@ -80,6 +80,7 @@ TEST(LevelCurveTest, TheBotsMarginFallsAsTheLevelsGoOn) {
   std::vector<int> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 24u);
   std::vector<double> margin;
+  margin.reserve(levels.size());
   for (int level : levels) {
     margin.push_back(PlayLevel(level, 1.0f / 60, true).outcome.hp);
   }

@@ -45,6 +45,7 @@ TEST_F(RagdollFlightTest, APunchedFanFliesAsAJointedRagdollAlongThePunch) {
   std::vector<Rigidbody*> parts = ragdoll->GetComponentsInChildren<Rigidbody>();
   ASSERT_GE(parts.size(), 10u);
   std::vector<Vector3> start;
+  start.reserve(parts.size());
   for (Rigidbody* part : parts) start.push_back(part->transform().position());
   Transform& torso = marks->Torso->transform();
   Transform& head = marks->Head->transform();

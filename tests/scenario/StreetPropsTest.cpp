@@ -75,6 +75,7 @@ TEST_F(StreetPropsTest, SignsSwingAndPlacardsFollowTheirHoldersArms) {
   Step(30);
   // The drivers run before the animators pose this frame: they copy the arm as it was left.
   std::vector<Quaternion> arms;
+  arms.reserve(placards.size());
   for (LimbsController* placard : placards) arms.push_back(placard->targetLimb->localRotation());
   log.Clear();
   Step();
