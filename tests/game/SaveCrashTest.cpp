@@ -30,6 +30,13 @@ struct Report {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kWindowFrames = 62;                          // the 1 s save throttle at kDt, and a frame to spare
+// Each kill plays the real game for a few seconds: under the sanitizers (ten times slower) fewer
+// kills keep the suite inside CI's time; the release suite makes all 200.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kKills = 40;
+#else
+constexpr int kKills = 200;
+#endif
 constexpr auto kWriteMoment = std::chrono::milliseconds(100);  // one durable write, at most (a slow disk)
 
 // The child: the real game on `dataDir`, played by the bot until it is killed.
