@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ClothingSelector.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -32,6 +33,10 @@ void RegisterGraphicsTypes(TypeRegistry& reg) {
       .Field("texture", &Material::texture)
       .Field("emission", &Material::emission)
       .Field("unlit", &Material::unlit);
+  reg.Component<ClothingSelector>("ClothingSelector")
+      .Field("garment", &ClothingSelector::garment)
+      .Field("index", &ClothingSelector::index)
+      .Field("items", &ClothingSelector::items);
   reg.Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::meshName);
   reg.Component<MeshRenderer>("MeshRenderer")
       .Field("material", &MeshRenderer::material)

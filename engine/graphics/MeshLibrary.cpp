@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/graphics/FigureMeshes.h"
 #include "engine/graphics/Primitives.h"
 
 namespace engine {
@@ -43,6 +44,12 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
       mesh->name = e.name;
       return built.emplace(e.name, std::move(mesh)).first->second.get();
     }
+  for (const FigureMeshes::Entry& e : FigureMeshes::Entries())
+    if (name == e.name) {
+      auto mesh = std::make_unique<Mesh>(e.build());
+      mesh->name = e.name;
+      return built.emplace(e.name, std::move(mesh)).first->second.get();
+    }
   return nullptr;
 }
 
@@ -50,6 +57,7 @@ const std::vector<std::string>& MeshLibrary::Names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
     for (const Entry& e : Builders()) n.emplace_back(e.name);
+    for (const FigureMeshes::Entry& e : FigureMeshes::Entries()) n.emplace_back(e.name);
     return n;
   }();
   return names;

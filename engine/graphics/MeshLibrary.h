@@ -9,7 +9,8 @@ namespace engine {
 
 // The built-in meshes by name ("cube", "sphere", "capsule", "cylinder", "plane",
 // "quad", "cone" and the composed "character", "car", "arch", "trafficcone",
-// "coin"). Built on first use and kept for the run.
+// "coin", and the figure parts and garments of FigureMeshes). Built on first use
+// and kept for the run.
 class MeshLibrary {
  public:
   // Null for a name that is not built in.

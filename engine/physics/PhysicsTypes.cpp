@@ -6,6 +6,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeLinkView.h"
 #include "engine/physics/RopeSolver.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -87,6 +88,11 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
       .Field("pinEnd", &Rope::pinEnd)
       .Field("startBody", &Rope::startBody)
       .Field("endBody", &Rope::endBody);
+  reg.Component<RopeLinkView>("RopeLinkView")
+      .Field("rope", &RopeLinkView::rope)
+      .Field("links", &RopeLinkView::links)
+      .Field("thickness", &RopeLinkView::thickness)
+      .Field("meshLength", &RopeLinkView::meshLength);
   reg.Component<RopeSolver>("RopeSolver");
 }
 

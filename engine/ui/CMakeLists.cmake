@@ -1,1 +1,1 @@
-crowdguard_engine_module(ui DEPS crowdguard_engine_core crowdguard_engine_graphics crowdguard_engine_assets fmt::fmt)
+crowdguard_engine_module(ui DEPS crowdguard_engine_core crowdguard_engine_graphics crowdguard_engine_assets crowdguard_engine_physics fmt::fmt)

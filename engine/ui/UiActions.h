@@ -19,6 +19,14 @@ class UiActions {
         typeid(T), std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
         [method](Component& c) { (dynamic_cast<T&>(c).*method)(); });
   }
+  // A bound call that is not a plain method: one with fixed arguments, or one whose result is not needed.
+  //   UiActions::AddCall<CustomRagdoll>("TurnToKinematic(false)", [](CustomRagdoll& r) { r.TurnToKinematic(false); });
+  template <class T, class F>
+  static void AddCall(std::string name, F call) {
+    Register(
+        typeid(T), std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        [call](Component& c) { call(dynamic_cast<T&>(c)); });
+  }
   // Runs the named method on the component; false (with an error logged) when
   // its type has none of that name.
   static bool Invoke(Component& target, std::string_view name);

@@ -10,6 +10,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SceneBinding.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -59,6 +60,12 @@ void RegisterUiTypes(TypeRegistry& reg) {
   reg.Record<PersistentCall>("PersistentCall")
       .Field("target", &PersistentCall::target)
       .Field("method", &PersistentCall::method);
+  reg.Component<SceneBinding>("SceneBinding")
+      .Field("onStart", &SceneBinding::onStart)
+      .Field("onContact", &SceneBinding::onContact)
+      .Field("contactTag", &SceneBinding::contactTag)
+      .Field("minContactSpeed", &SceneBinding::minContactSpeed)
+      .Field("contactOnce", &SceneBinding::contactOnce);
 
   // Anchors and sizes before the position; corner offsets are derived, not stored.
   reg.Component<RectTransform>("RectTransform")

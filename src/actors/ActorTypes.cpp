@@ -5,6 +5,7 @@
 #include "actors/GuardAnimationController.h"
 #include "actors/GuardCollisionController.h"
 #include "actors/GuardController.h"
+#include "actors/RigTypes.h"
 #include "actors/VIPController.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/Joystick.h"
@@ -51,4 +52,5 @@ void RegisterGuardVipCar(TypeRegistry& reg) {
 void RegisterActorTypes(TypeRegistry& registry) {
   RegisterGuardVipCar(registry);
   RegisterFanPropTypes(registry);
+  RegisterRigTypes(registry);
 }

@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "actors/FanAnimationController.h"
+#include "actors/RagdollData.h"
+#include "actors/RandomizeClothesController.h"
 #include "coins/CoinSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -81,6 +83,11 @@ void FanController::ShowAnimVariant() {
 void FanController::ShowRagdollVariant() {
   GameObject* body = Instantiate(RagdollVariant);
   if (body) body->transform().setPosition(transform().position());
+  // The ragdoll keeps the clothes the fan ran in.
+  GameObject* shown = currentVaiant.Get();
+  auto* worn = shown ? shown->GetComponent<RandomizeClothesController>() : nullptr;
+  if (auto* clothes = body ? body->GetComponent<RandomizeClothesController>() : nullptr; clothes && worn)
+    clothes->SetRandom(worn->Current());
   ReplaceVariant(body);
 }
 
@@ -130,15 +137,15 @@ void FanController::OnPunch(Transform* fromWho) {
   ShowRagdollVariant();
 
   Rigidbody* torso = nullptr;
-  if (GameObject* body = currentVaiant.Get()) {
-    auto bodies = body->GetComponentsInChildren<Rigidbody>();
-    if (!bodies.empty()) torso = bodies.front();
-  }
+  if (GameObject* body = currentVaiant.Get())
+    if (auto* ragdoll = body->GetComponent<RagdollData>(); ragdoll && ragdoll->Torso)
+      torso = ragdoll->Torso->GetComponent<Rigidbody>();
   if (torso && fromWho) {
     Vector3 away = transform().position() - fromWho->position();
     if (glm::length(away) > 1e-6f) torso->AddForce(glm::normalize(away) * impulseOnPunch, ForceMode::Impulse);
   } else if (!torso) {
-    Log::Error(gameObject().name + ": the ragdoll " + RagdollVariant.path + " has no rigid body to push");
+    Log::Error(gameObject().name + ": the ragdoll " + RagdollVariant.path +
+               " has no RagdollData torso with a rigid body");
   }
 
   if (GameC::Instance && GameC::Instance->OnMutiply) return;

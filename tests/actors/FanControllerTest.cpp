@@ -1,5 +1,6 @@
 #include "FanScenario.h"
 #include "actors/FanAnimationController.h"
+#include "actors/RagdollData.h"
 #include "coins/CoinSpawner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -103,7 +104,8 @@ TEST_F(FanScenario, APunchedFanFliesOffAsARagdollDropsCoinsAndIsRemovedLater) {
   EXPECT_FALSE(animated) << "the animated body is gone";
   Step(20);
   ASSERT_TRUE(ragdollRef);
-  EXPECT_GT(ragdollRef->transform().position().z - root.z, 1.0f) << "thrown away from the hitter";
+  Transform& torso = ragdollRef->GetComponent<RagdollData>()->Torso->transform();
+  EXPECT_GT(torso.position().z - root.z, 1.0f) << "thrown away from the hitter";
   EXPECT_LT(glm::length(fan->transform().position() - root), 1e-4f) << "the root stays where it was hit";
 
   // The fan's three coins fly to the guard and are credited by 0.75 s after the punch.

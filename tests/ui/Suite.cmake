@@ -1,1 +1,1 @@
-crowdguard_test_suite(ui ui LIBS crowdguard_engine_ui)
+crowdguard_test_suite(ui ui LIBS crowdguard_engine_ui crowdguard_engine_physics)
