@@ -55,8 +55,10 @@ class OutcomeTracker : public Behaviour {
     census_.level = level_;
     if (Scene* scene = SceneManager::sceneCount() > 1 ? SceneManager::GetSceneAt(1) : nullptr)
       census_.scene = scene->name();
-    if (LevelController* root = LevelController::Instance.Get(); root && root->Finish)
-      census_.length = root->Finish->position().z;
+    if (LevelController* root = LevelController::Instance.Get()) {
+      census_.title = root->gameObject().name;
+      if (root->Finish) census_.length = root->Finish->position().z;
+    }
     for (GameObject* o : World::Current().Objects()) {
       if (!o || !o->activeInHierarchy()) continue;
       if (o->GetComponent<FanController>()) ++census_.fans;

@@ -29,6 +29,7 @@ struct PlaySettings {
 struct LevelOutcome {
   int level = 0;  // 0-based index into the build's levels
   std::string scene;
+  std::string title;  // the level root's name: its title and look
   // What the level holds when it is loaded.
   float length = 0;  // z of the finish
   int fans = 0;      // waiting fans and spawn triggers

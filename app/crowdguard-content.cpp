@@ -52,9 +52,10 @@ int PrintLevelTable(const std::filesystem::path& root) {
   }
   std::vector<std::string> scenes = build["scenes"].get<std::vector<std::string>>();
   fmt::print(
-      "| Level | Scene | Length | Fans | Triggers | Props | Ropes | Bot at 1/60 | Bot health at 1/30, 1/120 | Idle at "
+      "| Level | Scene | Title (look) | Length | Fans | Triggers | Props | Ropes | Bot at 1/60 | Bot health at 1/30, "
+      "1/120 | Idle at "
       "1/60 |\n");
-  fmt::print("|---|---|---|---|---|---|---|---|---|---|\n");
+  fmt::print("|---|---|---|---|---|---|---|---|---|---|---|\n");
   int errors = 0, unfair = 0;
   for (int level = 0; level + 1 < static_cast<int>(scenes.size()); ++level) {
     LevelOutcome bot[3];
@@ -67,8 +68,8 @@ int PrintLevelTable(const std::filesystem::path& root) {
          at = text.find("\"RopeController\"", at + 1))
       ++ropes;
     const LevelOutcome& b = bot[1];
-    fmt::print("| {} | {} | {:.0f} m | {} | {} | {} | {} | {} | {}, {} | {} |\n", level + 1, b.scene, b.length, b.fans,
-               b.triggers, b.props, ropes, Result(b), bot[0].hp, bot[2].hp, Result(idle));
+    fmt::print("| {} | {} | {} | {:.0f} m | {} | {} | {} | {} | {} | {}, {} | {} |\n", level + 1, b.scene, b.title,
+               b.length, b.fans, b.triggers, b.props, ropes, Result(b), bot[0].hp, bot[2].hp, Result(idle));
     for (const LevelOutcome& o : bot) unfair += !o.won;
     unfair += idle.won;
   }

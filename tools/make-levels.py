@@ -328,7 +328,8 @@ class Level:
         self.finish()
         lighting = dict(DAYLIGHT)
         lighting.update(self.theme.get("lighting", {}))
-        root = {"id": "level", "name": "Level", "components": [
+        name = f'{self.spec.get("title") or "Level"} ({self.spec["theme"]})'
+        root = {"id": "level", "name": name, "components": [
             {"type": "LevelController", "fields": {"Finish": {"ref": "finish", "component": "Transform"},
                                                     "Guard": {"ref": "guard", "component": "Transform"},
                                                     "VIP": {"ref": "vip", "component": "Transform"}}},
