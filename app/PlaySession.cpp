@@ -6,6 +6,7 @@
 #include "actors/DestructController.h"
 #include "actors/FanController.h"
 #include "actors/FanTriggerController.h"
+#include "actors/RopeController.h"
 #include "actors/VIPController.h"
 #include "app/AutoPlayer.h"
 #include "app/GameStartup.h"
@@ -64,6 +65,7 @@ class OutcomeTracker : public Behaviour {
       if (o->GetComponent<FanController>()) ++census_.fans;
       if (o->GetComponent<FanTriggerController>()) ++census_.triggers, ++census_.fans;
       if (o->GetComponent<DestructController>()) ++census_.props;
+      if (o->GetComponent<RopeController>()) ++census_.ropes;
     }
   }
   void GameStart() { startedAt_ = Time::time(); }

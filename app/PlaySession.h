@@ -35,6 +35,7 @@ struct LevelOutcome {
   int fans = 0;      // waiting fans and spawn triggers
   int triggers = 0;
   int props = 0;
+  int ropes = 0;  // lengths of rope across the road
   bool won = false;
   int hp = 0;  // the VIP's health left at the end
   int maxHp = 0;

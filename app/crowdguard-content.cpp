@@ -61,15 +61,9 @@ int PrintLevelTable(const std::filesystem::path& root) {
     LevelOutcome bot[3];
     for (int i = 0; i < 3; ++i) bot[i] = PlayOne(root, level, kRates[i], true, errors);
     LevelOutcome idle = PlayOne(root, level, kRates[1], false, errors);
-    std::ifstream scene(root / scenes[level + 1]);
-    std::string text((std::istreambuf_iterator<char>(scene)), {});
-    int ropes = 0;
-    for (size_t at = text.find("\"RopeController\""); at != std::string::npos;
-         at = text.find("\"RopeController\"", at + 1))
-      ++ropes;
     const LevelOutcome& b = bot[1];
     fmt::print("| {} | {} | {} | {:.0f} m | {} | {} | {} | {} | {} | {}, {} | {} |\n", level + 1, b.scene, b.title,
-               b.length, b.fans, b.triggers, b.props, ropes, Result(b), bot[0].hp, bot[2].hp, Result(idle));
+               b.length, b.fans, b.triggers, b.props, b.ropes, Result(b), bot[0].hp, bot[2].hp, Result(idle));
     for (const LevelOutcome& o : bot) unfair += !o.won;
     unfair += idle.won;
   }

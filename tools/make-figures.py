@@ -156,7 +156,9 @@ def save(path, data):
 def animated(path, shirt):
     data = load(path)
     body, selectors = figure(colours(shirt), "", None)
-    data["root"]["children"] = [body]
+    # Other children of the root (the threat ring under a fan's feet) are authored in the file.
+    kept = [c for c in data["root"].get("children", []) if c.get("name") != body["name"]]
+    data["root"]["children"] = [body] + kept
     data["root"]["id"] = "body"
     dress(data["root"], selectors, "", at_start=True)
     save(path, data)

@@ -76,6 +76,8 @@ DAYLIGHT = {"ambientSky": "#9EB3D1", "ambientGround": "#6B6157", "ambientIntensi
 # How far a released fan starts from the point where the VIP sets it off.
 TRIGGER_FROM = {"left": (-4.5, 3.0), "right": (4.5, 3.0), "both": (4.5, 3.0), "ahead": (1.5, 10.0),
                 "behind": (2.5, -6.0)}
+# The distance between the centres of two lengths of velvet rope across the road.
+ROPE_SPAN = 3.7
 
 
 def r3(v):
@@ -272,11 +274,34 @@ class Level:
                                     "rotation": [0, -90 * side, 0]},
                       "overrides": [paint("Hips", self.rng.choice(t["onlookers"]))]})
 
+    # The street's moving pieces: ropes across the road, signs on lamps, onlookers who can be knocked down.
     def ropes(self):
-        # Ropes across the road arrive with the rope controller; a level may list them already.
-        ropes = self.spec.get("ropes", [])
-        if ropes:
-            sys.exit(f"Level{self.number:02d}: ropes are not built yet (the rope controller is not in the game)")
+        for rope in self.spec.get("ropes", []):
+            spans = rope.get("spans", 3)
+            if spans not in (1, 3):
+                # An even count puts a stanchion on the VIP's line; more than three is wider than the road.
+                sys.exit(f"Level{self.number:02d}: a rope has 1 or 3 spans, not {spans}")
+            for i in range(spans):
+                self.add(piece("VelvetRope", "VelvetRope", [(i - (spans - 1) / 2) * ROPE_SPAN, 0, rope["z"]]))
+                self.counts["ropes"] += 1
+
+    def signs(self):
+        lamps = range(3, int(self.length), self.theme["lampEvery"])
+        for sign in self.spec.get("signs", []):
+            z, side = sign["z"], {"left": -1, "right": 1}[sign["side"]]
+            if z not in lamps:
+                sys.exit(f"Level{self.number:02d}: a sign hangs from a lamp; this look's lamps stand at z = "
+                         + ", ".join(str(l) for l in lamps))
+            # The bracket points from the lamp over the road.
+            self.add(piece("HangingSign", "StreetSign", [side * 6.5, 3, z], rot=[0, 0 if side < 0 else 180, 0]))
+
+    def kerbside(self):
+        for key, template in (("placards", "OnlookerWithSign"), ("knockable", "KnockableOnlooker")):
+            for x, z in self.spec.get(key, []):
+                if abs(x) < 6.2:
+                    sys.exit(f"Level{self.number:02d}: {key} at x={x} would stand on the road (|x| >= 6.2)")
+                self.add({"template": CROWD + template + ".template.json", "name": template,
+                          "transform": {"position": r3([x, 0, z]), "rotation": r3([0, 90 if x < 0 else -90, 0])}})
 
     def finish(self):
         L = self.length
@@ -297,6 +322,8 @@ class Level:
         self.props()
         self.onlookers()
         self.fans()
+        self.signs()
+        self.kerbside()
         self.ropes()
         self.finish()
         lighting = dict(DAYLIGHT)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -21,6 +22,18 @@ std::vector<int> ShippedLevels() {
   if (build.is_discarded()) return levels;
   for (int i = 0; i + 1 < static_cast<int>(build["scenes"].size()); ++i) levels.push_back(i);
   return levels;
+}
+
+// The lengths of rope across the road that a level's file asks for (levels are played in file order).
+int RopeSpansInLevelFile(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Level%02d.json", level + 1);
+  std::ifstream in(SourceDir() / "tools" / "levels" / name);
+  nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  int spans = 0;
+  if (!file.is_discarded() && file.contains("ropes"))
+    for (const nlohmann::json& rope : file["ropes"]) spans += rope.value("spans", 3);
+  return spans;
 }
 
 struct LevelRun {
@@ -56,6 +69,7 @@ TEST_P(LevelFairnessTest, TheBotWinsAndNoInputLosesAtEveryFrameRate) {
     LevelRun bot = PlayLevel(level, dt, true);
     ASSERT_TRUE(bot.ended) << "the bot's level never ended";
     EXPECT_EQ(bot.outcome.level, level);
+    EXPECT_EQ(bot.outcome.ropes, RopeSpansInLevelFile(level)) << "every rope of the level file stands in the street";
     EXPECT_TRUE(bot.outcome.won) << "the bot lost";
     EXPECT_GT(bot.outcome.hp, 0);
     EXPECT_EQ(bot.errors, 0);

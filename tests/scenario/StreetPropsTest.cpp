@@ -45,7 +45,9 @@ class StreetPropsTest : public EngineTest {
 };
 
 // Three lengths of rope between stanchions close the road; each holds until
-// something walks or flies into it, and the one on the VIP's line is torn as the VIP walks through.
+// something walks or flies into it, and only the length that is touched is torn. The VIP's
+// trigger is not seen by ropes, so what opens the VIP's line here is a thrown body, as a
+// punched fan's limb or a prop's piece would.
 TEST_F(StreetPropsTest, TheVelvetRopesHoldAtRestAndTearWhereTheyAreFirstTouched) {
   LoadFirstLevel();
   std::vector<RopeController*> ropes = All<RopeController>();
@@ -59,12 +61,24 @@ TEST_F(StreetPropsTest, TheVelvetRopesHoldAtRestAndTearWhereTheyAreFirstTouched)
   for (RopeController* rope : ropes)
     if (std::fabs(rope->transform().position().x) < 0.5f) middle = rope;
   ASSERT_NE(middle, nullptr);
-  driver().Tap({540, 960});
-  Transform& vip = *LevelController::Instance->VIP;
-  const float ropeZ = middle->transform().position().z;
-  ASSERT_TRUE(driver().StepUntil([&] { return vip.position().z > ropeZ + 1; }, 60 * 20)) << "the VIP walks through";
+  const Vector3 at = middle->transform().position();
+  GameObject* thrown = GameObject::Create("Thrown");
+  thrown->transform().setPosition(at + Vector3(0.3f, 0.8f, -1.5f));
+  thrown->AddComponent<SphereCollider>()->setRadius(0.15f);
+  auto* body = thrown->AddComponent<Rigidbody>();
+  body->setUseGravity(false);
+  body->setVelocity({0, 0, 5});
+  Step(30);
   EXPECT_GE(Torn(*middle->rope), 1);
   EXPECT_FALSE(middle->coll->enabled());
+  for (RopeController* rope : ropes) {
+    if (rope == middle) continue;
+    EXPECT_EQ(Torn(*rope->rope), 0) << "a length nobody touched holds";
+    EXPECT_TRUE(rope->coll->enabled());
+  }
+  driver().Tap({540, 960});
+  Transform& vip = *LevelController::Instance->VIP;
+  ASSERT_TRUE(driver().StepUntil([&] { return vip.position().z > at.z + 1; }, 60 * 20)) << "the VIP walks through";
 }
 
 TEST_F(StreetPropsTest, SignsSwingAndPlacardsFollowTheirHoldersArms) {
