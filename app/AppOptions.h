@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -61,13 +63,28 @@ CLI::Validator NumberIn(T lowest, T highest) {
       [=](std::string& text) -> std::string {
         T value{};
         const char* end = text.data() + text.size();
-        auto [stop, error] = std::from_chars(text.data(), end, value);
-        bool number = !text.empty() && stop == end && error != std::errc::invalid_argument;
-        if constexpr (std::is_floating_point_v<T>) number = number && std::isfinite(value);
-        if (!number)
+        const char* stop = text.data();
+        bool outOfRange = false, number = false;
+        if constexpr (std::is_floating_point_v<T>) {
+          // strtod, not from_chars: the browser build's C++ library has no floating from_chars.
+          // The game runs in the "C" locale, so the decimal point is '.'.
+          char* parsedEnd = nullptr;
+          errno = 0;
+          value = static_cast<T>(std::strtod(text.c_str(), &parsedEnd));
+          stop = parsedEnd;
+          outOfRange = errno == ERANGE;
+          number = !text.empty() && stop == end && std::isfinite(value) &&
+                   !std::isspace(static_cast<unsigned char>(text[0]));
+        } else {
+          auto [at, error] = std::from_chars(text.data(), end, value);
+          stop = at;
+          outOfRange = error == std::errc::result_out_of_range;
+          number = !text.empty() && stop == end && error != std::errc::invalid_argument;
+        }
+        if (!number && !outOfRange)
           return fmt::format("expected {} from {} to {}, got '{}'",
                              std::is_integral_v<T> ? "a whole number" : "a number", lowest, highest, text);
-        if (error == std::errc::result_out_of_range || value < lowest || value > highest)
+        if (outOfRange || value < lowest || value > highest)
           return fmt::format("{} is out of range: expected {} to {}", text, lowest, highest);
         return "";
       },
