@@ -64,7 +64,5 @@ class Font {
 // Decodes the next code point of UTF-8 text at `i` and moves `i` past it;
 // malformed bytes decode as U+FFFD.
 uint32_t NextCodepoint(const std::string& text, size_t& i);
-// Appends the UTF-8 bytes of a code point.
-void AppendCodepoint(std::string& text, uint32_t codepoint);
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
-#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"

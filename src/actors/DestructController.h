@@ -13,7 +13,6 @@ class MeshRenderer;
 // only hides: its colliders and flags stay for the rest of the level.
 class DestructController : public engine::Behaviour, public PunchableFlags {
  public:
-
   engine::TemplateRef FracturedPref;
   engine::Ref<engine::MeshRenderer> mesh;
 

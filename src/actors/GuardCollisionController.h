@@ -6,6 +6,5 @@
 // prop that collider touches is knocked away from it at once.
 class GuardCollisionController : public engine::Behaviour {
  public:
-
   void OnTriggerEnter(engine::Collider& other) override;
 };

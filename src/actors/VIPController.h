@@ -12,7 +12,6 @@
 // at zero, and ends the play phase when it walks into the finish.
 class VIPController : public engine::Behaviour {
  public:
-
   float speed = 0;
   float spd = 0;
   engine::Ref<engine::Transform> Guard;

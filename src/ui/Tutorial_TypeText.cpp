@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Utf8.h"
 #include "engine/graphics/Font.h"
 #include "toolkit/CoroutineTemplate.h"
 #include "toolkit/Extensions.h"
@@ -39,7 +40,7 @@ std::string CharacterText(const std::u16string& chars, size_t i) {
   if (high) return out;
   if (low && i > 0 && chars[i - 1] >= 0xD800 && chars[i - 1] < 0xDC00)
     c = 0x10000 + ((static_cast<uint32_t>(chars[i - 1]) - 0xD800) << 10) + (c - 0xDC00);
-  AppendCodepoint(out, c);
+  Utf8::Append(out, c);
   return out;
 }
 

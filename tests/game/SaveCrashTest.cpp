@@ -29,7 +29,7 @@ struct Report {
 };
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int64_t kWindowFrames = 62;                          // the 1 s save throttle at kDt, and a frame to spare
+constexpr int64_t kWindowFrames = 62;  // the 1 s save throttle at kDt, and a frame to spare
 // Each kill plays the real game for a few seconds: under the sanitizers (ten times slower) fewer
 // kills keep the suite inside CI's time; the release suite makes all 200.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

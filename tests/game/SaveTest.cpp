@@ -201,8 +201,8 @@ TEST_F(SaveTest, SavedLevelAndCoinsStayInBoundsOnLoadAndOnEveryIncrement) {
 // A "Data" entry of another kind is kept aside under the damaged key, as a damaged
 // record is, before the first save writes a sound record over it.
 TEST_F(SaveTest, ARecordThatIsNotAStringIsKeptAside) {
-  for (const std::string& value : {std::string(R"({"Game":{"Level":{"Value":5}}})"), std::string("5"), std::string("true"),
-                            std::string("[1,2]")}) {
+  for (const std::string& value : {std::string(R"({"Game":{"Level":{"Value":5}}})"), std::string("5"),
+                                   std::string("true"), std::string("[1,2]")}) {
     RestartWorld();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
