@@ -25,10 +25,7 @@ FRAME_TIMEOUT = 120
 DT = "0.0333333"
 # Errors the game logs for this level on the desktop too (a content fault of the fans' ragdoll
 # template, not of the browser build). Any other error line fails the test.
-KNOWN_GAME_ERRORS = {
-    "[error] Instantiate: the template '' is not loaded",
-    "[error] Fan(Clone): the ragdoll  has no rigid body to push",
-}
+KNOWN_GAME_ERRORS = set()  # error lines the game is known to log; none now
 
 
 class WebBuildTest(unittest.TestCase):

@@ -56,3 +56,11 @@ Module['persisted'] = 0;
 // The loading text goes once the first frame is drawn.
 Module['postRun'] = Module['postRun'] || [];
 Module['postRun'].push(function () { Module['setStatus'](''); });
+
+// The game's log goes to stderr with its level first ("[info] ...", "[error] ..."); the page's
+// console takes each line at that level, so only real errors show as errors.
+Module['printErr'] = function (text) {
+  if (/^\[error\]/.test(text)) console.error(text);
+  else if (/^\[warn(ing)?\]/.test(text)) console.warn(text);
+  else console.log(text);
+};
