@@ -12,7 +12,13 @@
 
 namespace {
 
+// Under the sanitizers (about ten times slower) the suite checks memory, not balance: one rate
+// keeps it inside CI's time; the release suite plays all three.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const float kRates[] = {1.0f / 30};
+#else
 const float kRates[] = {1.0f / 30, 1.0f / 60, 1.0f / 120};
+#endif
 
 // The game's levels, by 0-based number, as the build list names them.
 std::vector<int> ShippedLevels() {
