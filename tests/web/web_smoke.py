@@ -107,7 +107,9 @@ class WebBuildTest(unittest.TestCase):
             with open(SCREENSHOT, "wb") as f:
                 f.write(png)
         self.check_street_and_hud(png)
-        self.assertIsNone(stick_handle(decode_png(png), (360, 1040)), "the stick stayed up after the thumb lifted")
+        # Near the press only: a lane mark a little further along the road is as light as the stick.
+        self.assertIsNone(stick_handle(decode_png(png), (360, 1040), reach=90),
+                          "the stick stayed up after the thumb lifted")
 
         # A wider, landscape window keeps a portrait column; the canvas follows the resize.
         page.resize(800, 600, 1)
