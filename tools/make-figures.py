@@ -211,11 +211,11 @@ def onlooker(path, shirt, knockable, base=None):
 
 if __name__ == "__main__":
     t = "content/templates/"
-    animated(t + "actors2/FanBodyA.template.json", "#D9534F")
-    animated(t + "actors2/FanBodyB.template.json", "#3A7BD5")
-    ragdoll(t + "actors2/FanRagdollA.template.json", "FanRagdollA", "#D9534F")
-    ragdoll(t + "actors2/FanRagdollB.template.json", "FanRagdollB", "#3A7BD5")
+    animated(t + "fans/FanBodyA.template.json", "#D9534F")
+    animated(t + "fans/FanBodyB.template.json", "#3A7BD5")
+    ragdoll(t + "fans/FanRagdollA.template.json", "FanRagdollA", "#D9534F")
+    ragdoll(t + "fans/FanRagdollB.template.json", "FanRagdollB", "#3A7BD5")
     # The street's many onlookers only stand by; the knockable ones (kinematic bodies, a ragdoll
     # switch) stand in front, where flying fans and pieces reach them.
-    onlooker(t + "crowd/Onlooker.template.json", "#8E7CC3", knockable=False)
-    onlooker(t + "crowd/KnockableOnlooker.template.json", "#8E7CC3", knockable=True, base=t + "crowd/Onlooker.template.json")
+    onlooker(t + "onlookers/Onlooker.template.json", "#8E7CC3", knockable=False)
+    onlooker(t + "onlookers/KnockableOnlooker.template.json", "#8E7CC3", knockable=True, base=t + "onlookers/Onlooker.template.json")

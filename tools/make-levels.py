@@ -22,9 +22,10 @@ CONTENT = ROOT / "content"
 OUT = CONTENT / "scenes" / "levels"
 
 STREET = "templates/street/"
-ACTORS = "templates/actors1/"
-PROPS = "templates/actors2/"
-CROWD = "templates/crowd/"
+ESCORT = "templates/escort/"
+FANS = "templates/fans/"
+PROPS = "templates/props/"
+ONLOOKERS = "templates/onlookers/"
 
 # Each look: colours of the pieces, which pieces line the route, and the lighting.
 THEMES = {
@@ -209,7 +210,7 @@ class Level:
                 side = sides if sides else (self.rng.choice([-1, 1]))
                 spots.append((side * self.rng.uniform(3.2, 4.2), z))
         for x, z in spots:
-            self.add({"template": PROPS + "Fan.template.json", "name": "WaitingFan",
+            self.add({"template": FANS + "Fan.template.json", "name": "WaitingFan",
                       "transform": {"position": r3([x, 0.5, z])},
                       "overrides": [{"component": "FanController", "field": "IsStartRun", "value": False},
                                     {"component": "Rigidbody", "field": "isKinematic", "value": True}]})
@@ -269,7 +270,7 @@ class Level:
         t = self.theme
         for _ in range(self.spec.get("onlookers", 20)):
             side = self.rng.choice([-1, 1])
-            self.add({"template": CROWD + "Onlooker.template.json", "name": "Onlooker",
+            self.add({"template": ONLOOKERS + "Onlooker.template.json", "name": "Onlooker",
                       "transform": {"position": r3([side * self.rng.uniform(6.8, 8.8), 0, self.rng.uniform(3, self.length - 3)]),
                                     "rotation": [0, -90 * side, 0]},
                       "overrides": [paint("Hips", self.rng.choice(t["onlookers"]))]})
@@ -300,7 +301,7 @@ class Level:
             for x, z in self.spec.get(key, []):
                 if abs(x) < 6.2:
                     sys.exit(f"Level{self.number:02d}: {key} at x={x} would stand on the road (|x| >= 6.2)")
-                self.add({"template": CROWD + template + ".template.json", "name": template,
+                self.add({"template": ONLOOKERS + template + ".template.json", "name": template,
                           "transform": {"position": r3([x, 0, z]), "rotation": r3([0, 90 if x < 0 else -90, 0])}})
 
     def finish(self):
@@ -308,15 +309,15 @@ class Level:
         self.add({"name": "GroundCollider", "transform": {"position": r3([0, -0.5, L / 2])},
                   "components": [{"type": "BoxCollider", "fields": {"size": r3([60, 1, L + 80])}}]})
         self.add(piece("FinishArch", "FinishArch", [0, 0, L]))
-        self.add({"template": ACTORS + "Car.template.json", "name": "Car", "transform": {"position": r3([-2.5, 0, L + 3])}})
+        self.add({"template": ESCORT + "Car.template.json", "name": "Car", "transform": {"position": r3([-2.5, 0, L + 3])}})
         self.add({"id": "finish", "name": "Finish", "tag": "Finish", "transform": {"position": r3([0, 1, L])},
                   "components": [{"type": "BoxCollider",
                                   "fields": {"isTrigger": True, "center": [0, 0.5, 0], "size": [12, 3, 0.5]}}]})
 
     def scene(self):
-        self.add({"template": ACTORS + "VIP.template.json", "id": "vip", "name": "VIP", "transform": {"position": [0, 0, 0]}})
+        self.add({"template": ESCORT + "VIP.template.json", "id": "vip", "name": "VIP", "transform": {"position": [0, 0, 0]}})
         gx, gz = self.spec.get("guardAt", [1.2, -1.2])
-        self.add({"template": ACTORS + "Guard.template.json", "id": "guard", "name": "Guard",
+        self.add({"template": ESCORT + "Guard.template.json", "id": "guard", "name": "Guard",
                   "transform": {"position": r3([gx, 0, gz])}})
         self.street()
         self.props()

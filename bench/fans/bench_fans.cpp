@@ -70,7 +70,7 @@ const fs::path& Content() {
              {"components",
               {{{"type", "MeshFilter"}, {"fields", {{"mesh", "character"}}}},
                {{"type", "MeshRenderer"}, {"fields", {{"material", {{"color", "#D9534F"}}}}}}}}}}}}}};
-    std::ofstream(dir / "templates/actors2/SingleBodyRagdoll.template.json") << single.dump(1);
+    std::ofstream(dir / "templates/fans/SingleBodyRagdoll.template.json") << single.dump(1);
     return dir;
   }()};
   return copy.dir;
@@ -135,9 +135,9 @@ void BM_RagdollBurst(benchmark::State& state) {
     CrowdGame game(30);
     if (!jointed)
       for (FanController* fan : game.fans)
-        fan->RagdollVariant = TemplateRef("templates/actors2/SingleBodyRagdoll.template.json",
+        fan->RagdollVariant = TemplateRef("templates/fans/SingleBodyRagdoll.template.json",
                                           World::Current().Service<ContentLibrary>().LoadTemplate(
-                                              "templates/actors2/SingleBodyRagdoll.template.json", errors_));
+                                              "templates/fans/SingleBodyRagdoll.template.json", errors_));
     GameObject* hitter = GameObject::Create("Hitter");
     hitter->transform().setPosition({0, 0.5f, 8});
     state.ResumeTiming();

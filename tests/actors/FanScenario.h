@@ -21,7 +21,6 @@
 // The real main scene with CrowdLevel1 as its only level.
 class FanScenario : public EngineTest {
  protected:
-  static constexpr const char* Templates = "templates/actors2/";
 
   FanScenario() {
     BuildContent();
@@ -36,8 +35,10 @@ class FanScenario : public EngineTest {
   void StepUntil(const std::function<bool()>& done, int frames) { driver().StepUntil(done, frames); }
 
   // A copy of one of our templates at a world point; it starts on its first frame.
+  // A template of the game's own: "Fan" from templates/fans, "Crate" and the like from templates/props.
   engine::GameObject* Spawn(const std::string& name, const engine::Vector3& at) {
-    return SpawnTemplate(std::string(Templates) + name + ".template.json", at);
+    const char* folder = name == "Fan" ? "templates/fans/" : "templates/props/";
+    return SpawnTemplate(std::string(folder) + name + ".template.json", at);
   }
   FanController* SpawnFan(const engine::Vector3& at, bool running = true) {
     engine::GameObject* fan = Spawn("Fan", at);

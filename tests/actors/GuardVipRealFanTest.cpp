@@ -66,7 +66,7 @@ TEST_F(GuardLevelScenario, ACrateBurstBesideTheVipIsOnePunchAndCostsNoPoint) {
   const int hp = vip().hp;
   const int pulses = Haptics::PulseCount();
   Transform& fist = guard().GetComponentsInChildren<GuardCollisionController>()[0]->transform();
-  GameObject* crate = SpawnTemplate("templates/actors2/Crate.template.json", fist.position());
+  GameObject* crate = SpawnTemplate("templates/props/Crate.template.json", fist.position());
   ASSERT_NE(crate, nullptr);
   auto* prop = crate->GetComponent<DestructController>();
   float fastest = 0;
