@@ -21,7 +21,6 @@
 // The real main scene with CrowdLevel1 as its only level.
 class FanScenario : public EngineTest {
  protected:
-
   FanScenario() {
     BuildContent();
     scene_ = StartGame(world(), content_.path());
