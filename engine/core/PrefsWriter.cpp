@@ -49,7 +49,7 @@ void PrefsWriter::Write(std::string text) {
   if (!thread_.joinable()) {
     std::lock_guard lock(mutex_);
     ++status_.handedOver;
-    WriteOne(std::move(text));
+    WriteOne(text);
     return;
   }
   {
@@ -80,7 +80,7 @@ void PrefsWriter::Run() {
     waiting_.reset();
     busy_ = true;
     lock.unlock();
-    WriteOne(std::move(text));
+    WriteOne(text);
     lock.lock();
     busy_ = false;
     done_.notify_all();
@@ -127,7 +127,7 @@ bool PrefsWriter::WriteNow(const std::string& text, std::string& error) {
 }
 
 // Writes one text and records how it went; the status itself is taken under the lock.
-void PrefsWriter::WriteOne(std::string text) {
+void PrefsWriter::WriteOne(const std::string& text) {
   std::string error;
   bool ok = WriteNow(text, error);
   if (ok && AfterDurableWrite()) AfterDurableWrite()();

@@ -55,7 +55,7 @@ class PrefsWriter {
  private:
   void Run();
   bool WriteNow(const std::string& text, std::string& error);
-  void WriteOne(std::string text);
+  void WriteOne(const std::string& text);
   static std::function<void()>& AfterDurableWrite();
 
   std::filesystem::path file_;

@@ -17,7 +17,7 @@ RunRecording ScriptedRun() {
   r.seed = 0x5EED;
   r.dt = 1.0f / 60;
   r.startLevel = 0;
-  r.frames = 30u * 60u;
+  r.frames = uint64_t{30} * 60;
   using K = engine::InputEvent::Kind;
   const engine::Vector2 press{270, 300};
   r.inputs.push_back({60, {{K::PointerDown, 0, press, engine::Key::Unknown, {}}}, {}});
