@@ -108,12 +108,12 @@ def piece(template, name, pos, scale=None, rot=None, overrides=None, **extra):
 
 
 class Level:
-    def __init__(self, number, spec):
+    def __init__(self, number, plan):
         self.number = number
-        self.spec = spec
-        self.theme = THEMES[spec["theme"]]
-        self.length = float(spec["length"])
-        self.rng = random.Random(spec.get("seed", number))
+        self.plan = plan
+        self.theme = THEMES[plan["theme"]]
+        self.length = float(plan["length"])
+        self.rng = random.Random(plan.get("seed", number))
         self.objects = []
         self.counts = {"fans": 0, "triggers": 0, "props": 0, "ropes": 0}
 
@@ -198,7 +198,7 @@ class Level:
 
     # The play: fans, spawn triggers, props, onlookers, ropes.
     def fans(self):
-        s = self.spec
+        s = self.plan
         spots = [tuple(p) for p in s.get("waitingAt", [])]
         w = s.get("waiting")
         if w:
@@ -242,7 +242,7 @@ class Level:
                 self.counts["fans"] += 1
 
     def props(self):
-        s, L = self.spec, self.length
+        s, L = self.plan, self.length
         kinds = ["Crate", "Barrel"]
         placed = [tuple(p) for p in s.get("propsAt", [])]
         for i in range(s.get("props", 0)):
@@ -268,7 +268,7 @@ class Level:
 
     def onlookers(self):
         t = self.theme
-        for _ in range(self.spec.get("onlookers", 20)):
+        for _ in range(self.plan.get("onlookers", 20)):
             side = self.rng.choice([-1, 1])
             self.add({"template": ONLOOKERS + "Onlooker.template.json", "name": "Onlooker",
                       "transform": {"position": r3([side * self.rng.uniform(6.8, 8.8), 0, self.rng.uniform(3, self.length - 3)]),
@@ -277,7 +277,7 @@ class Level:
 
     # The street's moving pieces: ropes across the road, signs on lamps, onlookers who can be knocked down.
     def ropes(self):
-        for rope in self.spec.get("ropes", []):
+        for rope in self.plan.get("ropes", []):
             spans = rope.get("spans", 3)
             if spans not in (1, 3):
                 # An even count puts a stanchion on the VIP's line; more than three is wider than the road.
@@ -288,7 +288,7 @@ class Level:
 
     def signs(self):
         lamps = range(3, int(self.length), self.theme["lampEvery"])
-        for sign in self.spec.get("signs", []):
+        for sign in self.plan.get("signs", []):
             z, side = sign["z"], {"left": -1, "right": 1}[sign["side"]]
             if z not in lamps:
                 sys.exit(f"Level{self.number:02d}: a sign hangs from a lamp; this look's lamps stand at z = "
@@ -298,7 +298,7 @@ class Level:
 
     def kerbside(self):
         for key, template in (("placards", "OnlookerWithSign"), ("knockable", "KnockableOnlooker")):
-            for x, z in self.spec.get(key, []):
+            for x, z in self.plan.get(key, []):
                 if abs(x) < 6.2:
                     sys.exit(f"Level{self.number:02d}: {key} at x={x} would stand on the road (|x| >= 6.2)")
                 self.add({"template": ONLOOKERS + template + ".template.json", "name": template,
@@ -316,7 +316,7 @@ class Level:
 
     def scene(self):
         self.add({"template": ESCORT + "VIP.template.json", "id": "vip", "name": "VIP", "transform": {"position": [0, 0, 0]}})
-        gx, gz = self.spec.get("guardAt", [1.2, -1.2])
+        gx, gz = self.plan.get("guardAt", [1.2, -1.2])
         self.add({"template": ESCORT + "Guard.template.json", "id": "guard", "name": "Guard",
                   "transform": {"position": r3([gx, 0, gz])}})
         self.street()
@@ -329,7 +329,7 @@ class Level:
         self.finish()
         lighting = dict(DAYLIGHT)
         lighting.update(self.theme.get("lighting", {}))
-        name = f'{self.spec.get("title") or "Level"} ({self.spec["theme"]})'
+        name = f'{self.plan.get("title") or "Level"} ({self.plan["theme"]})'
         root = {"id": "level", "name": name, "components": [
             {"type": "LevelController", "fields": {"Finish": {"ref": "finish", "component": "Transform"},
                                                     "Guard": {"ref": "guard", "component": "Transform"},
