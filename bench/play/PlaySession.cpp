@@ -8,6 +8,7 @@
 #include "app/GameStartup.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
+#include "scenario/KeySteering.h"
 #include "ui/CanvasGroupUI.h"
 #include "ui/MenuUI.h"
 
@@ -95,28 +96,7 @@ bool PlaySession::PrefsWritten() {
 }
 
 void PlaySession::Steer() {
-  // The running fan nearest the VIP within 9 m, else a point just ahead of the VIP; the stick reads WASD.
   LevelController& level = *LevelController::Instance;
   if (!level.Guard || !level.VIP) return;
-  Vector3 vip = level.VIP->position();
-  Vector3 target = vip + Vector3(0, 0, 1.5f);
-  float best = 9;
-  for (GameObject* o : world_->objects())
-    if (o && o->CompareTag("Fan") && o->activeInHierarchy())
-      if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
-        float d = glm::length(o->transform().position() - vip);
-        if (d < best) {
-          best = d;
-          target = o->transform().position();
-        }
-      }
-  Vector3 d = target - level.Guard->position();
-  Key want[2] = {std::fabs(d.x) > 0.3f ? (d.x > 0 ? Key::D : Key::A) : Key::Unknown,
-                 std::fabs(d.z) > 0.3f ? (d.z > 0 ? Key::W : Key::S) : Key::Unknown};
-  for (int i = 0; i < 2; ++i) {
-    if (want[i] == held_[i]) continue;
-    if (held_[i] != Key::Unknown) driver_->KeyUp(held_[i]);
-    if (want[i] != Key::Unknown) driver_->KeyDown(want[i]);
-    held_[i] = want[i];
-  }
+  steering_.Toward(*driver_, KeySteering::Threat(*world_));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
+#include "scenario/KeySteering.h"
 
 class PlaySession {
  public:
@@ -33,7 +34,7 @@ class PlaySession {
   std::filesystem::path prefsFile_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::HeadlessDriver> driver_;
-  engine::Key held_[2] = {engine::Key::Unknown, engine::Key::Unknown};
+  KeySteering steering_;
   int result_ = -1;
   bool lift_ = false;
   std::filesystem::file_time_type prefsTime_{};

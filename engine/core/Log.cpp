@@ -39,21 +39,24 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& state = State();
-  std::string text(message);
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(state.mutex);
     if (level >= state.stderrLevel) {
+      // Printed straight from the view: a line that only goes to stderr allocates nothing.
+      int length = static_cast<int>(message.size());
       const std::string* where = context ? &context->name : nullptr;
       if (auto* component = dynamic_cast<const Component*>(context)) where = &component->gameObject().name;
       if (where && !where->empty())
-        std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), text.c_str(), where->c_str());
+        std::fprintf(stderr, "[%s] %.*s (%s)\n", ToString(level), length, message.data(), where->c_str());
       else
-        std::fprintf(stderr, "[%s] %s\n", ToString(level), text.c_str());
+        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), length, message.data());
     }
+    if (state.sinks.empty()) return;
     sinks.reserve(state.sinks.size());
     for (auto& entry : state.sinks) sinks.push_back(entry.second);
   }
+  std::string text(message);
   for (auto& sink : sinks) sink(level, text, context);
 }
 

@@ -67,10 +67,15 @@ void CameraBrain::Apply(const CameraState& state) {
   hasOutput_ = true;
   transform().SetPositionAndRotation(state.position, state.rotation);
   // The lens may sit below the brain, on a camera that turns a little on its own (the gyro parallax).
-  Camera* camera = gameObject().GetComponent<Camera>();
-  if (!camera) {
-    auto below = gameObject().GetComponentsInChildren<Camera>(true);
-    if (!below.empty()) camera = below.front();
+  // Looked up again only when the one found last has gone or left the rig (the win stage takes it).
+  Camera* camera = lens_.Get();
+  if (!camera || (&camera->transform() != &transform() && !camera->transform().IsChildOf(transform()))) {
+    camera = gameObject().GetComponent<Camera>();
+    if (!camera) {
+      auto below = gameObject().GetComponentsInChildren<Camera>(true);
+      if (!below.empty()) camera = below.front();
+    }
+    lens_ = camera;
   }
   if (camera) {
     camera->fieldOfView = state.lens.fieldOfView;

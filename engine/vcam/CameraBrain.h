@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class VirtualCamera;
 
 enum class BlendStyle { Cut, EaseInOut, EaseIn, EaseOut, Linear };
@@ -51,6 +52,7 @@ class CameraBrain : public Behaviour {
   void Apply(const CameraState& state);
 
   Ref<VirtualCamera> active_;
+  Ref<Camera> lens_;  // the camera whose lens the brain sets
   bool hasOutput_ = false;
   CameraState output_;
   bool blending_ = false;

@@ -1,5 +1,9 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -26,4 +30,7 @@ class LimbsController : public engine::Behaviour {
 
  private:
   void OnUpdate();
+  std::string_view Line(std::string_view label, const engine::Quaternion& q);
+
+  std::string line_;
 };

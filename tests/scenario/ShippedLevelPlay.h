@@ -11,6 +11,7 @@
 #include "game/GameC.h"
 #include "game/LevelController.h"
 #include "save/SaveLoadSystem.h"
+#include "scenario/KeySteering.h"
 #include "support/EngineTest.h"
 
 // The game's own content, one shipped level played headless at a chosen frame
@@ -56,34 +57,10 @@ class ShippedLevelPlay : public EngineTest {
   }
 
   // Holds the keys that steer the guard towards `target` (the stick reads WASD).
-  void SteerTowards(const engine::Vector3& target) {
-    engine::Vector3 d = target - LevelController::Instance->Guard->position();
-    engine::Key want[2] = {std::fabs(d.x) > 0.3f ? (d.x > 0 ? engine::Key::D : engine::Key::A) : engine::Key::Unknown,
-                           std::fabs(d.z) > 0.3f ? (d.z > 0 ? engine::Key::W : engine::Key::S) : engine::Key::Unknown};
-    for (int i = 0; i < 2; ++i) {
-      if (want[i] == held_[i]) continue;
-      if (held_[i] != engine::Key::Unknown) driver().KeyUp(held_[i]);
-      if (want[i] != engine::Key::Unknown) driver().KeyDown(want[i]);
-      held_[i] = want[i];
-    }
-  }
+  void SteerTowards(const engine::Vector3& target) { steering_.Toward(driver(), target); }
 
   // The running fan nearest the VIP within 9 m, else a point just ahead of the VIP.
-  engine::Vector3 Threat() {
-    engine::Vector3 vip = LevelController::Instance->VIP->position();
-    engine::Vector3 target = vip + engine::Vector3(0, 0, 1.5f);
-    float best = 9;
-    for (engine::GameObject* o : world().objects())
-      if (o && o->CompareTag("Fan") && o->activeInHierarchy())
-        if (auto* fan = o->GetComponent<FanController>(); fan && fan->IsStartRun) {
-          float d = glm::length(o->transform().position() - vip);
-          if (d < best) {
-            best = d;
-            target = o->transform().position();
-          }
-        }
-    return target;
-  }
+  engine::Vector3 Threat() { return KeySteering::Threat(world()); }
 
   // Just in front of the VIP, reached by going round its shoulder: the guard parked as a shield.
   engine::Vector3 ParkSpot() {
@@ -92,5 +69,5 @@ class ShippedLevelPlay : public EngineTest {
     return vip + (lead < 1.2f ? engine::Vector3(1.8f, 0, 2.0f) : engine::Vector3(0, 0, 2.0f));
   }
 
-  engine::Key held_[2] = {engine::Key::Unknown, engine::Key::Unknown};
+  KeySteering steering_;
 };
