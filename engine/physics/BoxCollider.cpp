@@ -2,15 +2,10 @@
 
 namespace engine {
 
-void BoxCollider::setSize(const Vector3& size) {
-  size_ = size;
-  ShapeChanged();
-}
+void BoxCollider::setSize(const Vector3& size) { SetShapeValue(size_, size); }
 
 ColliderShape BoxCollider::shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Box;
-  s.center = center();
+  ColliderShape s = BaseShape(ColliderShape::Kind::Box);
   s.size = size_;
   return s;
 }

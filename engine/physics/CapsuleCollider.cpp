@@ -4,25 +4,12 @@
 
 namespace engine {
 
-void CapsuleCollider::setRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
-}
-
-void CapsuleCollider::setHeight(float height) {
-  height_ = height;
-  ShapeChanged();
-}
-
-void CapsuleCollider::setDirection(int axis) {
-  direction_ = std::clamp(axis, 0, 2);
-  ShapeChanged();
-}
+void CapsuleCollider::setRadius(float radius) { SetShapeValue(radius_, radius); }
+void CapsuleCollider::setHeight(float height) { SetShapeValue(height_, height); }
+void CapsuleCollider::setDirection(int axis) { SetShapeValue(direction_, std::clamp(axis, 0, 2)); }
 
 ColliderShape CapsuleCollider::shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Capsule;
-  s.center = center();
+  ColliderShape s = BaseShape(ColliderShape::Kind::Capsule);
   s.radius = radius_;
   s.height = height_;
   s.direction = direction_;

@@ -8,13 +8,7 @@
 
 namespace engine {
 
-Collider::~Collider() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveCollider); }
-void Collider::OnEnable() {
-  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddCollider);
-}
-void Collider::OnDisable() {
-  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveCollider);
-}
+template class SimulatedComponent<Behaviour, physics_detail::ColliderRecord>;
 
 void Collider::OnTransformParentChanged() {
   if (record_) world_->simulation().ColliderReattach(record_, false);
@@ -26,19 +20,15 @@ void Collider::setIsTrigger(bool trigger) {
   if (record_) world_->simulation().ColliderReattach(record_, true);
 }
 
-void Collider::setCenter(const Vector3& center) {
-  center_ = center;
-  ShapeChanged();
-}
+void Collider::setCenter(const Vector3& center) { SetShapeValue(center_, center); }
+void Collider::setFriction(float friction) { SetShapeValue(friction_, friction); }
+void Collider::setBounciness(float bounciness) { SetShapeValue(bounciness_, bounciness); }
 
-void Collider::setFriction(float friction) {
-  friction_ = friction;
-  ShapeChanged();
-}
-
-void Collider::setBounciness(float bounciness) {
-  bounciness_ = bounciness;
-  ShapeChanged();
+ColliderShape Collider::BaseShape(ColliderShape::Kind kind) const {
+  ColliderShape s;
+  s.kind = kind;
+  s.center = center_;
+  return s;
 }
 
 void Collider::ShapeChanged() {

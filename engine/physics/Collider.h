@@ -4,14 +4,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/SimulatedComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
-class Simulation;
 }  // namespace physics_detail
 
 // What a collider's shape is, in its object's space before scaling.
@@ -31,10 +30,8 @@ struct ColliderShape {
 // Triggers take part in no collision: they report overlaps that begin through
 // OnTriggerEnter on the behaviours of both sides (and of the bodies' objects),
 // when at least one side belongs to a Rigidbody.
-class Collider : public Behaviour {
+class Collider : public SimulatedComponent<Behaviour, physics_detail::ColliderRecord> {
  public:
-  ~Collider() override;
-
   bool isTrigger() const { return isTrigger_; }
   void setIsTrigger(bool trigger);
   Vector3 center() const { return center_; }
@@ -54,20 +51,24 @@ class Collider : public Behaviour {
 
  protected:
   Collider() = default;
-  // Setters of derived shapes call this so the simulation rebuilds the shape.
-  void ShapeChanged();
-  void OnEnable() override;
-  void OnDisable() override;
+  // Sets a value the shape is made from (setters of derived shapes too), so the simulation rebuilds the shape.
+  template <class T>
+  void SetShapeValue(T& field, const T& value) {
+    field = value;
+    ShapeChanged();
+  }
+  // The shape with what every kind has (its kind, the centre); derived shapes fill in their sizes.
+  ColliderShape BaseShape(ColliderShape::Kind kind) const;
   void OnTransformParentChanged() override;
 
  private:
-  friend class physics_detail::Simulation;
-  physics_detail::ColliderRecord* record_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
+  void ShapeChanged();
   Vector3 center_{0, 0, 0};
   float friction_ = 0.6f;
   float bounciness_ = 0;
   bool isTrigger_ = false;
 };
+
+extern template class SimulatedComponent<Behaviour, physics_detail::ColliderRecord>;
 
 }  // namespace engine

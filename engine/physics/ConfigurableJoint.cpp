@@ -7,15 +7,7 @@
 
 namespace engine {
 
-ConfigurableJoint::~ConfigurableJoint() {
-  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveJoint);
-}
-void ConfigurableJoint::OnEnable() {
-  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddJoint);
-}
-void ConfigurableJoint::OnDisable() {
-  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveJoint);
-}
+template class SimulatedComponent<Component, physics_detail::JointRecord>;
 
 void ConfigurableJoint::setConnectedBody(const Ref<Rigidbody>& body) {
   connectedBody_ = body;

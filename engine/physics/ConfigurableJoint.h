@@ -2,10 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/SimulatedComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 namespace physics_detail {
 struct JointRecord;
@@ -24,10 +24,8 @@ struct JointDrive {
 // empty). The joint frame is built from `anchor`, `axis` and `secondaryAxis`
 // when the joint is first made; the drive turns this body, relative to the
 // connected one and in that frame, towards `targetRotation`.
-class ConfigurableJoint final : public Component {
+class ConfigurableJoint final : public SimulatedComponent<Component, physics_detail::JointRecord> {
  public:
-  ~ConfigurableJoint() override;
-
   // Read when the joint is made (at the next physics step after it is enabled).
   Vector3 anchor{0, 0, 0};  // local to this object
   Vector3 axis{1, 0, 0};
@@ -56,18 +54,14 @@ class ConfigurableJoint final : public Component {
   // Whether the joint is in the simulation now (both bodies present).
   bool IsConnected() const;
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
   friend class physics_detail::Simulation;
-  physics_detail::JointRecord* record_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
   Ref<Rigidbody> connectedBody_;
   bool hasConnectedBody_ = false;  // once its body is destroyed it stays unconnected
   JointDrive angularDrive_;
   Quaternion targetRotation_{1, 0, 0, 0};
 };
+
+extern template class SimulatedComponent<Component, physics_detail::JointRecord>;
 
 }  // namespace engine

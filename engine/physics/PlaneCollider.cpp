@@ -2,11 +2,6 @@
 
 namespace engine {
 
-ColliderShape PlaneCollider::shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Plane;
-  s.center = center();
-  return s;
-}
+ColliderShape PlaneCollider::shape() const { return BaseShape(ColliderShape::Kind::Plane); }
 
 }  // namespace engine

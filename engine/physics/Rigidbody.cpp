@@ -11,13 +11,7 @@ namespace engine {
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
-Rigidbody::~Rigidbody() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveBody); }
-void Rigidbody::OnEnable() {
-  physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddBody);
-}
-void Rigidbody::OnDisable() {
-  physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveBody);
-}
+template class SimulatedComponent<Component, physics_detail::BodyRecord>;
 
 void Rigidbody::OnTransformParentChanged() {
   if (record_) world_->simulation().BodyReparented(record_);

@@ -5,13 +5,12 @@
 #include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/SimulatedComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
-class Simulation;
 }  // namespace physics_detail
 
 // A simulated body. The colliders on its object and on descendants (up to the
@@ -19,10 +18,9 @@ class Simulation;
 // Dynamic bodies write their pose to the transform after each physics step;
 // kinematic bodies follow their transform (and push dynamic ones as they move).
 // Moving the transform of a dynamic body by hand teleports it.
-class Rigidbody final : public Component {
+class Rigidbody final : public SimulatedComponent<Component, physics_detail::BodyRecord> {
  public:
   Rigidbody() = default;
-  ~Rigidbody() override;
 
   float mass() const { return mass_; }
   void setMass(float mass);
@@ -69,14 +67,9 @@ class Rigidbody final : public Component {
   bool IsSleeping() const;
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
   void OnTransformParentChanged() override;
 
  private:
-  friend class physics_detail::Simulation;
-  physics_detail::BodyRecord* record_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
@@ -85,5 +78,7 @@ class Rigidbody final : public Component {
   bool useGravity_ = true;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 };
+
+extern template class SimulatedComponent<Component, physics_detail::BodyRecord>;
 
 }  // namespace engine

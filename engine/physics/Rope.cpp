@@ -7,9 +7,7 @@
 
 namespace engine {
 
-Rope::~Rope() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveRope); }
-void Rope::OnEnable() { physics_detail::JoinSimulation(*this, record_, world_, &physics_detail::Simulation::AddRope); }
-void Rope::OnDisable() { physics_detail::LeaveSimulation(record_, world_, &physics_detail::Simulation::RemoveRope); }
+template class SimulatedComponent<Behaviour, physics_detail::RopeRecord>;
 
 bool Rope::IsSimulated() const {
   if (record_ && !record_->inWorld) world_->SyncTransforms();

@@ -5,10 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RopeTypes.h"
+#include "engine/physics/SimulatedComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 class RopeSolver;
 namespace physics_detail {
@@ -21,10 +21,8 @@ class Simulation;
 // enabled; its ends can be pinned in place or hung on bodies. Its particles
 // collide with the colliders around it (not with triggers); each step's contacts
 // go to the RopeSolver on this object or its nearest ancestor.
-class Rope final : public Behaviour {
+class Rope final : public SimulatedComponent<Behaviour, physics_detail::RopeRecord> {
  public:
-  ~Rope() override;
-
   // Read when the rope is made.
   Vector3 startPoint{0, 0, 0};
   Vector3 endPoint{0, 0, 5};
@@ -49,15 +47,11 @@ class Rope final : public Behaviour {
   // Makes the simulated links match the element list again (rest lengths included).
   void RebuildConstraintsFromElements();
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
   friend class physics_detail::Simulation;
-  physics_detail::RopeRecord* record_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
   std::vector<RopeElement> elements_;
 };
+
+extern template class SimulatedComponent<Behaviour, physics_detail::RopeRecord>;
 
 }  // namespace engine

@@ -2,15 +2,10 @@
 
 namespace engine {
 
-void SphereCollider::setRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
-}
+void SphereCollider::setRadius(float radius) { SetShapeValue(radius_, radius); }
 
 ColliderShape SphereCollider::shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Sphere;
-  s.center = center();
+  ColliderShape s = BaseShape(ColliderShape::Kind::Sphere);
   s.radius = radius_;
   return s;
 }

@@ -36,6 +36,20 @@ void EraseValue(std::vector<T*>& list, T* value) {
   if (it != list.end()) list.erase(it);
 }
 
+// Bodies, joints and ropes each keep their records in a list of their own, in the order they joined.
+template <class Record, class Owner>
+Record* Register(std::vector<std::unique_ptr<Record>>& records, Owner& component) {
+  auto& record = records.emplace_back(std::make_unique<Record>());
+  record->component = &component;
+  return record.get();
+}
+
+template <class Record>
+void Unregister(std::vector<std::unique_ptr<Record>>& records, const Record* record) {
+  auto it = std::find_if(records.begin(), records.end(), [record](auto& p) { return p.get() == record; });
+  if (it != records.end()) records.erase(it);
+}
+
 }  // namespace
 
 Simulation::Simulation(World& world) : world_(world) {
@@ -57,23 +71,20 @@ Simulation::Simulation(World& world) : world_(world) {
 
 Simulation::~Simulation() {
   // Components normally leave before the world ends; whatever is left goes here.
-  while (!joints_.empty()) {
-    joints_.back()->component->record_ = nullptr;
-    RemoveJoint(joints_.back().get());
-  }
-  while (!ropes_.empty()) {
-    ropes_.back()->component->record_ = nullptr;
-    RemoveRope(ropes_.back().get());
-  }
+  auto removeAll = [this](auto& records) {
+    while (!records.empty()) {
+      records.back()->component->record_ = nullptr;
+      Remove(records.back().get());
+    }
+  };
+  removeAll(joints_);
+  removeAll(ropes_);
   for (auto& slot : colliderSlots_)
     if (slot) {
       slot->component->record_ = nullptr;
-      RemoveCollider(slot.get());
+      Remove(slot.get());
     }
-  while (!bodies_.empty()) {
-    bodies_.back()->component->record_ = nullptr;
-    RemoveBody(bodies_.back().get());
-  }
+  removeAll(bodies_);
   retiredShapes_.clear();
 }
 
@@ -109,16 +120,13 @@ void Simulation::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 // ---- registration -----------------------------------------------------------
 
-BodyRecord* Simulation::AddBody(Rigidbody& rigidbody) {
-  auto record = std::make_unique<BodyRecord>();
-  BodyRecord* b = record.get();
-  b->component = &rigidbody;
+BodyRecord* Simulation::Add(Rigidbody& rigidbody) {
+  BodyRecord* b = Register(bodies_, rigidbody);
   b->order = nextBodyOrder_++;
   btRigidBody::btRigidBodyConstructionInfo info(std::max(rigidbody.mass(), 1e-4f), nullptr, &b->empty);
   b->body = std::make_unique<btRigidBody>(info);
   b->body->setUserPointer(b);
   b->body->setUserIndex(static_cast<int>(RecordKind::Body));
-  bodies_.push_back(std::move(record));
   ConfigureBody(*b);  // forces and impulses work before the first step
   MarkBodyDirty(*b);
   writeOrderDirty_ = true;
@@ -128,7 +136,7 @@ BodyRecord* Simulation::AddBody(Rigidbody& rigidbody) {
   return b;
 }
 
-void Simulation::RemoveBody(BodyRecord* b) {
+void Simulation::Remove(BodyRecord* b) {
   if (!b) return;
   if (b->inWorld) RemoveBodyFromWorld(*b);
   for (ColliderRecord* c : b->solids) {
@@ -153,8 +161,7 @@ void Simulation::RemoveBody(BodyRecord* b) {
   EraseValue(dirtyBodies_, b);
   EraseValue(writeOrder_, b);
   if (b->compound) retiredShapes_.push_back(std::move(b->compound));
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  Unregister(bodies_, b);
   needsFlush_ = true;
 }
 
@@ -173,7 +180,7 @@ void Simulation::ApplyBodySettings(BodyRecord* b) {
   }
 }
 
-ColliderRecord* Simulation::AddCollider(Collider& collider) {
+ColliderRecord* Simulation::Add(Collider& collider) {
   int id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
@@ -191,7 +198,7 @@ ColliderRecord* Simulation::AddCollider(Collider& collider) {
   return c;
 }
 
-void Simulation::RemoveCollider(ColliderRecord* c) {
+void Simulation::Remove(ColliderRecord* c) {
   if (!c) return;
   if (c->pending) {
     EraseValue(pendingColliders_, c);
@@ -240,19 +247,15 @@ void Simulation::MarkBodyDirty(BodyRecord& b) {
   needsFlush_ = true;
 }
 
-JointRecord* Simulation::AddJoint(ConfigurableJoint& joint) {
-  auto record = std::make_unique<JointRecord>();
-  record->component = &joint;
-  joints_.push_back(std::move(record));
+JointRecord* Simulation::Add(ConfigurableJoint& joint) {
   needsFlush_ = true;
-  return joints_.back().get();
+  return Register(joints_, joint);
 }
 
-void Simulation::RemoveJoint(JointRecord* j) {
+void Simulation::Remove(JointRecord* j) {
   if (!j) return;
   Disconnect(*j);
-  auto it = std::find_if(joints_.begin(), joints_.end(), [j](auto& p) { return p.get() == j; });
-  if (it != joints_.end()) joints_.erase(it);
+  Unregister(joints_, j);
 }
 
 void Simulation::ReconnectJoint(JointRecord* j) {
@@ -262,22 +265,18 @@ void Simulation::ReconnectJoint(JointRecord* j) {
   needsFlush_ = true;
 }
 
-RopeRecord* Simulation::AddRope(Rope& rope) {
-  auto record = std::make_unique<RopeRecord>();
-  record->component = &rope;
-  ropes_.push_back(std::move(record));
+RopeRecord* Simulation::Add(Rope& rope) {
   needsFlush_ = true;
-  return ropes_.back().get();
+  return Register(ropes_, rope);
 }
 
-void Simulation::RemoveRope(RopeRecord* r) {
+void Simulation::Remove(RopeRecord* r) {
   if (!r) return;
   if (r->inWorld) dynamics_->removeSoftBody(r->body.get());
   r->inWorld = false;
   if (r->startBody) EraseValue(r->startBody->ropes, r);
   if (r->endBody) EraseValue(r->endBody->ropes, r);
-  auto it = std::find_if(ropes_.begin(), ropes_.end(), [r](auto& p) { return p.get() == r; });
-  if (it != ropes_.end()) ropes_.erase(it);
+  Unregister(ropes_, r);
 }
 
 // ---- pushing changes into Bullet -------------------------------------------

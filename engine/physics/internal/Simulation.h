@@ -28,25 +28,26 @@ class Simulation {
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
 
-  // Registration, from the components.
-  BodyRecord* AddBody(Rigidbody& rigidbody);
-  void RemoveBody(BodyRecord* body);
+  // Registration, from the components as they are enabled and disabled (SimulatedComponent):
+  // one Add and one Remove for each kind.
+  BodyRecord* Add(Rigidbody& rigidbody);
+  void Remove(BodyRecord* body);
   void BodyReparented(BodyRecord* body) {
     writeOrderDirty_ = true;
     (void)body;
   }
   void ApplyBodySettings(BodyRecord* body);
-  ColliderRecord* AddCollider(Collider& collider);
-  void RemoveCollider(ColliderRecord* collider);
+  ColliderRecord* Add(Collider& collider);
+  void Remove(ColliderRecord* collider);
   void ColliderShapeChanged(ColliderRecord* collider);
   // The collider's place may have changed (new parent, trigger flag); `force` re-registers it anyway.
   void ColliderReattach(ColliderRecord* collider, bool force);
-  JointRecord* AddJoint(ConfigurableJoint& joint);
-  void RemoveJoint(JointRecord* joint);
+  JointRecord* Add(ConfigurableJoint& joint);
+  void Remove(JointRecord* joint);
   void ReconnectJoint(JointRecord* joint);
   void ApplyJointDrive(JointRecord* joint);
-  RopeRecord* AddRope(Rope& rope);
-  void RemoveRope(RopeRecord* rope);
+  RopeRecord* Add(Rope& rope);
+  void Remove(RopeRecord* rope);
 
   // Teleports a body (its transform goes along).
   void Teleport(BodyRecord* body, const Vector3* position, const Quaternion* rotation);

@@ -1,23 +1,35 @@
 #pragma once
+// The member definitions of SimulatedComponent; each physics component's source instantiates
+// them for its own kind.
+#include <type_traits>
 #include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SimulatedComponent.h"
 #include "engine/physics/internal/Simulation.h"
 
-namespace engine::physics_detail {
+namespace engine {
 
-// How a physics component (body, collider, joint, rope) is in its world's simulation:
-// it joins when enabled and leaves when disabled or destroyed. `record` and `world` are
-// the component's own members; `add` and `remove` are the simulation's calls for its kind.
-template <class Owner, class Record>
-void JoinSimulation(Owner& owner, Record*& record, PhysicsWorld*& world, Record* (Simulation::*add)(Owner&)) {
-  world = &PhysicsWorld::Current();
-  record = (world->simulation().*add)(owner);
+template <class Base, class Record>
+SimulatedComponent<Base, Record>::~SimulatedComponent() {
+  Leave();
 }
 
-template <class Record>
-void LeaveSimulation(Record*& record, PhysicsWorld* world, void (Simulation::*remove)(Record*)) {
-  if (Record* leaving = std::exchange(record, nullptr)) (world->simulation().*remove)(leaving);
+template <class Base, class Record>
+void SimulatedComponent<Base, Record>::OnEnable() {
+  using Owner = std::remove_pointer_t<decltype(Record::component)>;
+  world_ = &PhysicsWorld::Current();
+  record_ = world_->simulation().Add(static_cast<Owner&>(*this));
 }
 
-}  // namespace engine::physics_detail
+template <class Base, class Record>
+void SimulatedComponent<Base, Record>::OnDisable() {
+  Leave();
+}
+
+template <class Base, class Record>
+void SimulatedComponent<Base, Record>::Leave() {
+  if (Record* leaving = std::exchange(record_, nullptr)) world_->simulation().Remove(leaving);
+}
+
+}  // namespace engine
