@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,8 @@ GlVertexStream::GlVertexStream(bool withIndices, size_t stride, std::initializer
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, a.count, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
                           static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
+    std::string type = a.count == 1 ? "float" : "vec" + std::to_string(a.count);
+    shaderInputs_ += "layout(location = " + std::to_string(index) + ") in " + type + " " + a.name + ";\n";
     ++index;
   }
   glBindVertexArray(0);

@@ -1,22 +1,18 @@
 #pragma once
-#include <cstdint>
 #include <vector>
-#include "engine/render/GlVertexStream.h"
 
 #include "engine/render/ColorBytes.h"
-#include "engine/render/GlProgram.h"
+#include "engine/render/StreamedPass.h"
 
 namespace engine {
 
-class Camera;
 class GraphicsScene;
 
 // Draws the world's debug lines, those with a depth test first, then those
 // that show through everything.
-class LineRenderer {
+class LineRenderer final : StreamedPass {
  public:
   explicit LineRenderer(bool gles);
-  ~LineRenderer();
   void Render(const Camera& camera, GraphicsScene& scene);
 
  private:
@@ -24,9 +20,6 @@ class LineRenderer {
     float position[3]{};
     ColorBytes color;
   };
-  void Flush(std::vector<Vertex>& vertices);
-  GlProgram program_;
-  GlVertexStream stream_;
   std::vector<Vertex> tested_, overlay_;
 };
 

@@ -2,9 +2,6 @@
 
 #include "engine/render/Gl.h"
 
-#include <algorithm>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -15,9 +12,6 @@ namespace engine {
 namespace {
 
 const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
@@ -43,13 +37,12 @@ void main() {
 }  // namespace
 
 ParticleRenderer::ParticleRenderer(bool gles)
-    : stream_(true, sizeof(Vertex),
-              {GlVertexStream::Floats(3, offsetof(Vertex, position)), GlVertexStream::Floats(2, offsetof(Vertex, uv)),
-               GlVertexStream::Bytes(4, offsetof(Vertex, color))}) {
-  program_.Build("particles", kVertex, kFragment, gles);
-}
-
-ParticleRenderer::~ParticleRenderer() = default;
+    : StreamedPass({true,
+                    sizeof(Vertex),
+                    {GlVertexStream::Floats("aPosition", 3, offsetof(Vertex, position)),
+                     GlVertexStream::Floats("aUv", 2, offsetof(Vertex, uv)),
+                     GlVertexStream::Bytes("aColor", 4, offsetof(Vertex, color))}},
+                   {"particles", kVertex, kFragment}, gles) {}
 
 void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   blended_.clear();
@@ -72,28 +65,18 @@ void ParticleRenderer::Render(const Camera& camera, GraphicsScene& scene) {
   }
   if (blended_.empty() && additive_.empty()) return;
 
-  Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  stream_.Bind();
-  stream_.EnsureQuadIndices(std::max(blended_.size(), additive_.size()) / 4);
+  BeginWorldDraw(camera);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  Flush(blended_);
+  Draw(blended_, Primitive::Quads);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  Flush(additive_);
+  Draw(additive_, Primitive::Quads);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
-}
-
-void ParticleRenderer::Flush(std::vector<Vertex>& vertices) {
-  if (vertices.empty()) return;
-  stream_.Upload(vertices.data(), vertices.size() * sizeof(Vertex));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+  EndDraw();
 }
 
 }  // namespace engine

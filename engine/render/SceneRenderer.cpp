@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -25,17 +26,24 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 double Seconds(WallClock::time_point since) { return std::chrono::duration<double>(WallClock::now() - since).count(); }
 
+// The inputs both programs read: the mesh's vertices and the per-instance values, at the
+// locations GpuMeshCache and the instance buffer bind them to.
+std::string MeshInputs() {
+  std::string inputs;
+  auto declare = [&inputs](unsigned location, const char* type, const char* name) {
+    inputs += "layout(location = " + std::to_string(location) + ") in " + type + " " + name + ";\n";
+  };
+  declare(kAttrPosition, "vec3", "aPosition");
+  declare(kAttrNormal, "vec3", "aNormal");
+  declare(kAttrUv, "vec2", "aUv");
+  declare(kAttrColor, "vec4", "aColor");
+  unsigned instance = kAttrInstance;
+  for (const char* name : {"iModel0", "iModel1", "iModel2", "iModel3", "iColor", "iEmission"})
+    declare(instance++, "vec4", name);
+  return inputs;
+}
+
 const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -115,11 +123,6 @@ void main() {
 )";
 
 const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
 )";
@@ -160,8 +163,9 @@ void Fill(float* out, const Color& c) {
 
 SceneRenderer::SceneRenderer(bool gles, GpuMeshCache& meshes, GpuTextureCache& textures)
     : gles_(gles), meshes_(meshes), textures_(textures) {
-  lit_.Build("lit", kLitVertex, kLitFragment, gles);
-  depth_.Build("shadow depth", kDepthVertex, kDepthFragment, gles);
+  std::string inputs = MeshInputs();
+  lit_.Build("lit", inputs + kLitVertex, kLitFragment, gles);
+  depth_.Build("shadow depth", inputs + kDepthVertex, kDepthFragment, gles);
   glGenBuffers(1, &instanceBuffer_);
   lit_.Use();
   glUniform1i(lit_.Uniform("uTexture"), 0);

@@ -9,10 +9,6 @@ namespace engine {
 namespace {
 
 const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aDistanceField;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -46,16 +42,16 @@ void main() {
 }  // namespace
 
 SpriteBatch::SpriteBatch(bool gles)
-    : stream_(true, sizeof(Vertex),
-              {GlVertexStream::Floats(2, offsetof(Vertex, position)), GlVertexStream::Floats(2, offsetof(Vertex, uv)),
-               GlVertexStream::Bytes(4, offsetof(Vertex, color)),
-               GlVertexStream::Floats(1, offsetof(Vertex, distanceField))}) {
-  program_.Build("sprites", kVertex, kFragment, gles);
+    : StreamedPass({true,
+                    sizeof(Vertex),
+                    {GlVertexStream::Floats("aPosition", 2, offsetof(Vertex, position)),
+                     GlVertexStream::Floats("aUv", 2, offsetof(Vertex, uv)),
+                     GlVertexStream::Bytes("aColor", 4, offsetof(Vertex, color)),
+                     GlVertexStream::Floats("aDistanceField", 1, offsetof(Vertex, distanceField))}},
+                   {"sprites", kVertex, kFragment}, gles) {
   program_.Use();
   glUniform1i(program_.Uniform("uTexture"), 0);
 }
-
-SpriteBatch::~SpriteBatch() = default;
 
 void SpriteBatch::Begin(int width, int height) {
   width_ = std::max(1, width);
@@ -110,14 +106,11 @@ void SpriteBatch::SetClip(const Vector2& min, const Vector2& max) {
 
 void SpriteBatch::Flush() {
   if (vertices_.empty()) return;
-  size_t quads = vertices_.size() / 4;
   stream_.Bind();
-  stream_.EnsureQuadIndices(quads);
-  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  Draw(vertices_, Primitive::Quads);
+  EndDraw();
   vertices_.clear();
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-#include <cstdint>
 #include <vector>
-#include "engine/render/GlVertexStream.h"
 
 #include "engine/core/Math.h"
 #include "engine/render/ColorBytes.h"
-#include "engine/render/GlProgram.h"
+#include "engine/render/StreamedPass.h"
 
 namespace engine {
 
 // Batches screen-space quads (pixels, origin bottom-left) into as few draws
 // as the textures allow. Text quads sample a distance-field atlas.
-class SpriteBatch {
+class SpriteBatch final : StreamedPass {
  public:
   explicit SpriteBatch(bool gles);
-  ~SpriteBatch();
 
   void Begin(int width, int height);
   // Corners in order bottom-left, bottom-right, top-right, top-left.
@@ -34,8 +31,6 @@ class SpriteBatch {
     float distanceField = 0;
   };
   void Flush();
-  GlProgram program_;
-  GlVertexStream stream_;
   std::vector<Vertex> vertices_;
   unsigned texture_ = 0;
   int width_ = 1, height_ = 1, quads_ = 0;
