@@ -13,41 +13,29 @@ using physics_detail::ToGlm;
 
 template class SimulatedComponent<Component, physics_detail::BodyRecord>;
 
+void Rigidbody::SettingsChanged() {
+  if (record_) world_->simulation().ApplyBodySettings(record_);
+}
+
 void Rigidbody::OnTransformParentChanged() {
   if (record_) world_->simulation().BodyReparented(record_);
 }
 
-void Rigidbody::setMass(float mass) {
-  mass_ = mass;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
-}
+void Rigidbody::setMass(float mass) { SetSetting(mass_, mass); }
 
-void Rigidbody::setDrag(float drag) {
-  drag_ = drag;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
-}
+void Rigidbody::setDrag(float drag) { SetSetting(drag_, drag); }
 
-void Rigidbody::setAngularDrag(float drag) {
-  angularDrag_ = drag;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
-}
+void Rigidbody::setAngularDrag(float drag) { SetSetting(angularDrag_, drag); }
 
 void Rigidbody::setIsKinematic(bool kinematic) {
-  if (isKinematic_ == kinematic) return;
-  isKinematic_ = kinematic;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
+  if (isKinematic_ != kinematic) SetSetting(isKinematic_, kinematic);
 }
 
 void Rigidbody::setUseGravity(bool use) {
-  if (useGravity_ == use) return;
-  useGravity_ = use;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
+  if (useGravity_ != use) SetSetting(useGravity_, use);
 }
 
-void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
-  constraints_ = constraints;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
-}
+void Rigidbody::setConstraints(RigidbodyConstraints constraints) { SetSetting(constraints_, constraints); }
 
 std::vector<RigidbodyConstraints> Rigidbody::constraintFlags() const {
   std::vector<RigidbodyConstraints> flags;
@@ -69,10 +57,7 @@ void Rigidbody::setFreezeRotation(bool freeze) {
                         : constraints_ & ~RigidbodyConstraints::FreezeRotation);
 }
 
-void Rigidbody::setSleepThreshold(float threshold) {
-  sleepThreshold_ = threshold;
-  if (record_) world_->simulation().ApplyBodySettings(record_);
-}
+void Rigidbody::setSleepThreshold(float threshold) { SetSetting(sleepThreshold_, threshold); }
 
 Vector3 Rigidbody::velocity() const { return record_ ? ToGlm(record_->body->getLinearVelocity()) : Vector3(0); }
 

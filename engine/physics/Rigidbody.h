@@ -70,6 +70,13 @@ class Rigidbody final : public SimulatedComponent<Component, physics_detail::Bod
   void OnTransformParentChanged() override;
 
  private:
+  // Sets a value the simulation configures the body from, and has it applied.
+  template <class T>
+  void SetSetting(T& field, const T& value) {
+    field = value;
+    SettingsChanged();
+  }
+  void SettingsChanged();
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;

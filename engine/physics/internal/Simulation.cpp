@@ -36,14 +36,6 @@ void EraseValue(std::vector<T*>& list, T* value) {
   if (it != list.end()) list.erase(it);
 }
 
-// Bodies, joints and ropes each keep their records in a list of their own, in the order they joined.
-template <class Record, class Owner>
-Record* Register(std::vector<std::unique_ptr<Record>>& records, Owner& component) {
-  auto& record = records.emplace_back(std::make_unique<Record>());
-  record->component = &component;
-  return record.get();
-}
-
 template <class Record>
 void Unregister(std::vector<std::unique_ptr<Record>>& records, const Record* record) {
   auto it = std::find_if(records.begin(), records.end(), [record](auto& p) { return p.get() == record; });
@@ -119,6 +111,14 @@ void Simulation::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 // ---- registration -----------------------------------------------------------
+
+template <class Record, class Owner>
+Record* Simulation::Register(std::vector<std::unique_ptr<Record>>& records, Owner& component) {
+  auto& record = records.emplace_back(std::make_unique<Record>());
+  record->component = &component;
+  needsFlush_ = true;
+  return record.get();
+}
 
 BodyRecord* Simulation::Add(Rigidbody& rigidbody) {
   BodyRecord* b = Register(bodies_, rigidbody);
@@ -247,10 +247,7 @@ void Simulation::MarkBodyDirty(BodyRecord& b) {
   needsFlush_ = true;
 }
 
-JointRecord* Simulation::Add(ConfigurableJoint& joint) {
-  needsFlush_ = true;
-  return Register(joints_, joint);
-}
+JointRecord* Simulation::Add(ConfigurableJoint& joint) { return Register(joints_, joint); }
 
 void Simulation::Remove(JointRecord* j) {
   if (!j) return;
@@ -265,10 +262,7 @@ void Simulation::ReconnectJoint(JointRecord* j) {
   needsFlush_ = true;
 }
 
-RopeRecord* Simulation::Add(Rope& rope) {
-  needsFlush_ = true;
-  return Register(ropes_, rope);
-}
+RopeRecord* Simulation::Add(Rope& rope) { return Register(ropes_, rope); }
 
 void Simulation::Remove(RopeRecord* r) {
   if (!r) return;

@@ -81,6 +81,10 @@ class Simulation {
  private:
   // Whether the broadphase can take one more object (an error, once, when it cannot).
   bool HasRoomForObject();
+  // Bodies, joints and ropes keep their records in lists of their own, in the order they joined;
+  // what joins is pushed into Bullet by the next flush.
+  template <class Record, class Owner>
+  Record* Register(std::vector<std::unique_ptr<Record>>& records, Owner& component);
   // Bodies
   void ConfigureBody(BodyRecord& body);
   void RebuildBody(BodyRecord& body);
