@@ -12,6 +12,7 @@
 #include "toolkit/CoroutineChainItem.h"
 #include "toolkit/CoroutineItem.h"
 #include "toolkit/CoroutineSettings.h"
+#include "toolkit/PropertyStarters.h"
 #include "toolkit/Space.h"
 #include "toolkit/TypedCoroutines.h"
 
@@ -22,13 +23,16 @@
 // a head flag and returns a chain element started only when the flag is set.
 //
 // The members live in files by family: CoroutineTemplateTiming.cpp,
-// CoroutineTemplateLerp.cpp, CoroutineTemplateProperties.cpp and
+// CoroutineTemplateLerp.cpp, CoroutineTemplateProperties.cpp (with the property
+// starters and their twins, one overload set from PropertyStarters) and
 // CoroutineTemplateChains.cpp.
 class CoroutineTemplate : TypedCoroutines<float>,
                           TypedCoroutines<engine::Color>,
                           TypedCoroutines<engine::Vector2>,
                           TypedCoroutines<engine::Vector3>,
-                          TypedCoroutines<engine::Quaternion> {
+                          TypedCoroutines<engine::Quaternion>,
+                          PropertyStarters<std::shared_ptr<CoroutineItem>>,
+                          PropertyStarters<std::shared_ptr<CoroutineChainItem>, bool> {
  public:
   CoroutineTemplate() = delete;
 
@@ -40,8 +44,7 @@ class CoroutineTemplate : TypedCoroutines<float>,
   using Settings = CoroutineSettings;
   using SettingsRef = std::shared_ptr<Settings>;
 
-  // The components of a 3-component property that an animation writes.
-  enum class Axis : int { X = 0, Y = 1, Z = 2, XY = 3, XZ = 4, YZ = 5, ALL = 6 };
+  using Axis = CoroutineAxis;
 
   // A new curve on each call: f(p) = p, and f(p) = 3p² − 2p³, on [0, 1].
   static Curve LinearCurve();
@@ -110,36 +113,9 @@ class CoroutineTemplate : TypedCoroutines<float>,
   static engine::Routine Rotate(engine::Transform* transform, engine::Vector3 target, float time, Axis scaleAxes,
                                 Space space, Action onEnd = {}, SettingsRef settings = {});
 
-  static Item ChangeColor(engine::Behaviour* host, float time, engine::Graphic* graphic, engine::Color to,
-                          Action onEnd = {}, SettingsRef settings = {});
-  // Towards the graphic's current red, green and blue with alpha `to`.
-  static Item ChangeAlpha(engine::Behaviour* host, float time, engine::Graphic* graphic, float to, Action onEnd = {},
-                          SettingsRef settings = {});
-  static Item MoveTo(engine::Behaviour* host, engine::Vector3 target, float time, Axis axis = Axis::ALL,
-                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item MoveTo(engine::Behaviour* host, engine::Transform* transform, engine::Vector3 target, float time,
-                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item MoveTo(engine::Behaviour* host, float time, float x = 0, float y = 0, float z = 0, Axis axis = Axis::ALL,
-                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item MoveTo(engine::Behaviour* host, float time, engine::Transform* transform, float x = 0, float y = 0,
-                     float z = 0, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                     SettingsRef settings = {});
-  static Item ScaleTo(engine::Behaviour* host, engine::Vector3 target, float time, Axis axis = Axis::ALL,
-                      Action onEnd = {}, SettingsRef settings = {});
-  static Item ScaleTo(engine::Behaviour* host, engine::Transform* transform, engine::Vector3 target, float time,
-                      Axis axis = Axis::ALL, Action onEnd = {}, SettingsRef settings = {});
-  static Item RotateTo(engine::Behaviour* host, float time, engine::Vector3 target, Axis axis = Axis::ALL,
-                       Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item RotateTo(engine::Behaviour* host, float time, engine::Transform* transform, engine::Vector3 target,
-                       Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item Rotate(engine::Behaviour* host, float time, engine::Vector3 value, Axis axis = Axis::ALL,
-                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item Rotate(engine::Behaviour* host, float time, engine::Transform* transform, engine::Vector3 value,
-                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item Rotate(engine::Behaviour* host, float time, float x, float y, float z, Axis axis = Axis::ALL,
-                     Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
-  static Item Rotate(engine::Behaviour* host, float time, engine::Transform* transform, float x, float y, float z,
-                     Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {}, SettingsRef settings = {});
+  // The starters (and below, their chained twins).
+  using PropertyStarters<Item>::ChangeColor, PropertyStarters<Item>::ChangeAlpha, PropertyStarters<Item>::MoveTo,
+      PropertyStarters<Item>::ScaleTo, PropertyStarters<Item>::RotateTo, PropertyStarters<Item>::Rotate;
 
   // ---- Chained twins -----------------------------------------------------
   static ChainItem LerpCoroutine(engine::Behaviour* host, bool chainHead, float time, std::function<void(float)> action,
@@ -158,45 +134,9 @@ class CoroutineTemplate : TypedCoroutines<float>,
                                    std::function<void(int)> action);
   static ChainItem CheckInternetConnection(engine::Behaviour* host, bool chainHead, std::function<void(bool)> callback,
                                            int timeout = 5, std::string echoServer = DefaultEchoServer);
-  static ChainItem ChangeColor(engine::Behaviour* host, bool chainHead, float time, engine::Graphic* graphic,
-                               engine::Color to, Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem ChangeAlpha(engine::Behaviour* host, bool chainHead, float time, engine::Graphic* graphic, float to,
-                               Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, engine::Vector3 target, float time,
-                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, engine::Transform* transform, engine::Vector3 target,
-                          float time, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, float time, float x = 0, float y = 0, float z = 0,
-                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem MoveTo(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
-                          float x = 0, float y = 0, float z = 0, Axis axis = Axis::ALL, Space space = Space::World,
-                          Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem ScaleTo(engine::Behaviour* host, bool chainHead, engine::Vector3 target, float time,
-                           Axis axis = Axis::ALL, Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem ScaleTo(engine::Behaviour* host, bool chainHead, engine::Transform* transform,
-                           engine::Vector3 target, float time, Axis axis = Axis::ALL, Action onEnd = {},
-                           SettingsRef settings = {});
-  static ChainItem RotateTo(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 target,
-                            Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                            SettingsRef settings = {});
-  static ChainItem RotateTo(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
-                            engine::Vector3 target, Axis axis = Axis::ALL, Space space = Space::World,
-                            Action onEnd = {}, SettingsRef settings = {});
-  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Vector3 value,
-                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform,
-                          engine::Vector3 value, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, float x, float y, float z,
-                          Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
-  static ChainItem Rotate(engine::Behaviour* host, bool chainHead, float time, engine::Transform* transform, float x,
-                          float y, float z, Axis axis = Axis::ALL, Space space = Space::World, Action onEnd = {},
-                          SettingsRef settings = {});
+  using PropertyStarters<ChainItem, bool>::ChangeColor, PropertyStarters<ChainItem, bool>::ChangeAlpha,
+      PropertyStarters<ChainItem, bool>::MoveTo, PropertyStarters<ChainItem, bool>::ScaleTo,
+      PropertyStarters<ChainItem, bool>::RotateTo, PropertyStarters<ChainItem, bool>::Rotate;
 
  private:
   template <class T>

@@ -8,7 +8,7 @@ using engine::Ref;
 using engine::Routine;
 using engine::Transform;
 using engine::Vector3;
-using Axis = CoroutineTemplate::Axis;
+using Axis = CoroutineAxis;
 
 namespace {
 
@@ -41,12 +41,6 @@ Vector3 PositionIn(const Transform& t, Space space) { return space == Space::Sel
 Vector3 AnglesIn(const Transform& t, Space space) {
   return space == Space::Self ? t.localEulerAngles() : t.eulerAngles();
 }
-
-CoroutineTemplate::Item Start(engine::Behaviour* host, Routine routine) {
-  return std::make_shared<CoroutineItem>(host, std::move(routine));
-}
-
-Transform* OwnTransform(engine::Behaviour* host) { return &Ref<engine::Behaviour>(host)->transform(); }
 
 }  // namespace
 
@@ -103,85 +97,116 @@ Routine CoroutineTemplate::Rotate(Transform* transform, Vector3 target, float ti
       std::move(onEnd), std::move(settings));
 }
 
-// The starters with the host's own transform or a relative target read the
-// base value now, from the transform that will be animated.
+// ---- starters: the same overload set for items and for chain elements ------
 
-CoroutineTemplate::Item CoroutineTemplate::ChangeColor(engine::Behaviour* host, float time, Graphic* graphic, Color to,
-                                                       Action onEnd, SettingsRef settings) {
-  return Start(host, ChangeColor(time, graphic, to, std::move(onEnd), std::move(settings)));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::Launch(engine::Behaviour* host, Head... head, Routine routine) {
+  return std::make_shared<typename Handle::element_type>(host, std::move(routine), head...);
 }
 
-CoroutineTemplate::Item CoroutineTemplate::ChangeAlpha(engine::Behaviour* host, float time, Graphic* graphic, float to,
-                                                       Action onEnd, SettingsRef settings) {
+template <class Handle, class... Head>
+Transform* PropertyStarters<Handle, Head...>::OwnTransform(engine::Behaviour* host) {
+  return &Ref<engine::Behaviour>(host)->transform();
+}
+
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::ChangeColor(engine::Behaviour* host, Head... head, float time,
+                                                      Graphic* graphic, Color to, Action onEnd, SettingsRef settings) {
+  return Launch(host, head...,
+                CoroutineTemplate::ChangeColor(time, graphic, to, std::move(onEnd), std::move(settings)));
+}
+
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::ChangeAlpha(engine::Behaviour* host, Head... head, float time,
+                                                      Graphic* graphic, float to, Action onEnd, SettingsRef settings) {
   Color target = Ref<Graphic>(graphic)->color;
   target.a = to;
-  return ChangeColor(host, time, graphic, target, std::move(onEnd), std::move(settings));
+  return ChangeColor(host, head..., time, graphic, target, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, Vector3 target, float time, Axis axis,
-                                                  Space space, Action onEnd, SettingsRef settings) {
-  return MoveTo(host, OwnTransform(host), target, time, axis, space, std::move(onEnd), std::move(settings));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::MoveTo(engine::Behaviour* host, Head... head, Vector3 target, float time,
+                                                 Axis axis, Space space, Action onEnd, SettingsRef settings) {
+  return MoveTo(host, head..., OwnTransform(host), target, time, axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, Transform* transform, Vector3 target,
-                                                  float time, Axis axis, Space space, Action onEnd,
-                                                  SettingsRef settings) {
-  return Start(host, MoveTo(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::MoveTo(engine::Behaviour* host, Head... head, Transform* transform,
+                                                 Vector3 target, float time, Axis axis, Space space, Action onEnd,
+                                                 SettingsRef settings) {
+  return Launch(host, head...,
+                CoroutineTemplate::MoveTo(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, float time, float x, float y, float z,
-                                                  Axis axis, Space space, Action onEnd, SettingsRef settings) {
-  return MoveTo(host, time, OwnTransform(host), x, y, z, axis, space, std::move(onEnd), std::move(settings));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::MoveTo(engine::Behaviour* host, Head... head, float time, float x, float y,
+                                                 float z, Axis axis, Space space, Action onEnd, SettingsRef settings) {
+  return MoveTo(host, head..., time, OwnTransform(host), x, y, z, axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::MoveTo(engine::Behaviour* host, float time, Transform* transform, float x,
-                                                  float y, float z, Axis axis, Space space, Action onEnd,
-                                                  SettingsRef settings) {
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::MoveTo(engine::Behaviour* host, Head... head, float time,
+                                                 Transform* transform, float x, float y, float z, Axis axis,
+                                                 Space space, Action onEnd, SettingsRef settings) {
   Vector3 target = PositionIn(*Ref<Transform>(transform), space) + Vector3(x, y, z);
-  return MoveTo(host, transform, target, time, axis, space, std::move(onEnd), std::move(settings));
+  return MoveTo(host, head..., transform, target, time, axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::ScaleTo(engine::Behaviour* host, Vector3 target, float time, Axis axis,
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::ScaleTo(engine::Behaviour* host, Head... head, Vector3 target, float time,
+                                                  Axis axis, Action onEnd, SettingsRef settings) {
+  return ScaleTo(host, head..., OwnTransform(host), target, time, axis, std::move(onEnd), std::move(settings));
+}
+
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::ScaleTo(engine::Behaviour* host, Head... head, Transform* transform,
+                                                  Vector3 target, float time, Axis axis, Action onEnd,
+                                                  SettingsRef settings) {
+  return Launch(host, head...,
+                CoroutineTemplate::ScaleTo(transform, target, time, axis, std::move(onEnd), std::move(settings)));
+}
+
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::RotateTo(engine::Behaviour* host, Head... head, float time, Vector3 target,
+                                                   Axis axis, Space space, Action onEnd, SettingsRef settings) {
+  return RotateTo(host, head..., time, OwnTransform(host), target, axis, space, std::move(onEnd), std::move(settings));
+}
+
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::RotateTo(engine::Behaviour* host, Head... head, float time,
+                                                   Transform* transform, Vector3 target, Axis axis, Space space,
                                                    Action onEnd, SettingsRef settings) {
-  return ScaleTo(host, OwnTransform(host), target, time, axis, std::move(onEnd), std::move(settings));
+  return Launch(host, head...,
+                CoroutineTemplate::Rotate(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::ScaleTo(engine::Behaviour* host, Transform* transform, Vector3 target,
-                                                   float time, Axis axis, Action onEnd, SettingsRef settings) {
-  return Start(host, ScaleTo(transform, target, time, axis, std::move(onEnd), std::move(settings)));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::Rotate(engine::Behaviour* host, Head... head, float time, Vector3 value,
+                                                 Axis axis, Space space, Action onEnd, SettingsRef settings) {
+  return Rotate(host, head..., time, OwnTransform(host), value, axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::RotateTo(engine::Behaviour* host, float time, Vector3 target, Axis axis,
-                                                    Space space, Action onEnd, SettingsRef settings) {
-  return RotateTo(host, time, OwnTransform(host), target, axis, space, std::move(onEnd), std::move(settings));
-}
-
-CoroutineTemplate::Item CoroutineTemplate::RotateTo(engine::Behaviour* host, float time, Transform* transform,
-                                                    Vector3 target, Axis axis, Space space, Action onEnd,
-                                                    SettingsRef settings) {
-  return Start(host, Rotate(transform, target, time, axis, space, std::move(onEnd), std::move(settings)));
-}
-
-CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, Vector3 value, Axis axis,
-                                                  Space space, Action onEnd, SettingsRef settings) {
-  return Rotate(host, time, OwnTransform(host), value, axis, space, std::move(onEnd), std::move(settings));
-}
-
-CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, Transform* transform,
-                                                  Vector3 value, Axis axis, Space space, Action onEnd,
-                                                  SettingsRef settings) {
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::Rotate(engine::Behaviour* host, Head... head, float time,
+                                                 Transform* transform, Vector3 value, Axis axis, Space space,
+                                                 Action onEnd, SettingsRef settings) {
   // Not wrapped: 350 + 30 blends from 350 to 380.
-  return RotateTo(host, time, transform, AnglesIn(*Ref<Transform>(transform), space) + value, axis, space,
-                  std::move(onEnd), std::move(settings));
+  Vector3 target = AnglesIn(*Ref<Transform>(transform), space) + value;
+  return RotateTo(host, head..., time, transform, target, axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, float x, float y, float z,
-                                                  Axis axis, Space space, Action onEnd, SettingsRef settings) {
-  return Rotate(host, time, Vector3(x, y, z), axis, space, std::move(onEnd), std::move(settings));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::Rotate(engine::Behaviour* host, Head... head, float time, float x, float y,
+                                                 float z, Axis axis, Space space, Action onEnd, SettingsRef settings) {
+  return Rotate(host, head..., time, Vector3(x, y, z), axis, space, std::move(onEnd), std::move(settings));
 }
 
-CoroutineTemplate::Item CoroutineTemplate::Rotate(engine::Behaviour* host, float time, Transform* transform, float x,
-                                                  float y, float z, Axis axis, Space space, Action onEnd,
-                                                  SettingsRef settings) {
-  return Rotate(host, time, transform, Vector3(x, y, z), axis, space, std::move(onEnd), std::move(settings));
+template <class Handle, class... Head>
+Handle PropertyStarters<Handle, Head...>::Rotate(engine::Behaviour* host, Head... head, float time,
+                                                 Transform* transform, float x, float y, float z, Axis axis,
+                                                 Space space, Action onEnd, SettingsRef settings) {
+  return Rotate(host, head..., time, transform, Vector3(x, y, z), axis, space, std::move(onEnd), std::move(settings));
 }
+
+template class PropertyStarters<CoroutineTemplate::Item>;
+template class PropertyStarters<CoroutineTemplate::ChainItem, bool>;
