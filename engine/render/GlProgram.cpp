@@ -3,9 +3,23 @@
 #include "engine/render/Gl.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
+
+// Throws with the driver's log when a compile or link step failed; the failed object is deleted first.
+template <class GetStatus, class GetLog, class Delete>
+void ThrowIfFailed(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, Delete remove,
+                   const std::string& what) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return;
+  char log[2048] = {};
+  getLog(object, sizeof log, nullptr, log);
+  remove(object);
+  throw std::runtime_error(what + log);
+}
 
 GLuint Compile(const char* name, GLenum stage, const std::string& source, bool gles) {
   std::string full =
@@ -15,15 +29,8 @@ GLuint Compile(const char* name, GLenum stage, const std::string& source, bool g
   const char* text = full.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("shader ") + name +
-                             (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log);
-  }
+  ThrowIfFailed(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+                std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): "));
   return shader;
 }
 
@@ -48,14 +55,8 @@ void GlProgram::Build(const char* name, const std::string& vertex, const std::st
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("shader ") + name + " (link): " + log);
-  }
+  ThrowIfFailed(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+                std::string("shader ") + name + " (link): ");
   if (id_) glDeleteProgram(id_);
   id_ = program;
 }

@@ -20,6 +20,8 @@ class RenderTest : public EngineTest {
   // Runs one frame (which renders) and reads back what it drew.
   engine::Texture2D Frame();
   engine::Renderer& renderer() { return *renderer_; }
+  // Whether the context is GLES (shaders are built for it).
+  bool gles() const { return window_->gles(); }
   // Moves the window's pending SDL events into the world's input.
   bool PumpWindow() { return window_->PumpEvents(world()); }
   // Writes the image next to the test binary when CROWDGUARD_KEEP_RENDERS is set (for looking at it).
