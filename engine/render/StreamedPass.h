@@ -20,8 +20,8 @@ class StreamedPass {
 
  protected:
   struct Layout {
-    bool withIndices;
-    size_t stride;
+    bool withIndices = false;
+    size_t stride = 0;
     std::initializer_list<GlVertexStream::Attribute> attributes;
   };
   struct Shaders {
