@@ -1,6 +1,7 @@
 // The real game played headless on its first street level:
-//  1. allocations: 600 frames of play and 600 frames on the level-end panel,
-//     counted after load (operator new and Bullet's allocator); fails unless 0.
+//  1. allocations: at least 600 steady frames of play and 600 on the level-end
+//     panel, counted after load (operator new and Bullet's allocator); fails
+//     unless 0, or when the level ends before 600 steady frames of play.
 //  2. frame times: minutes of play (3 by default) with a guard steered at the
 //     fans, the panel's button pressed at each level end; the distribution of
 //     whole frames and of frames without the physics step.
@@ -51,23 +52,12 @@ struct AllocationWindow {
   uint64_t inPrefs = 0;
 };
 
-AllocationWindow CountFrames(PlaySession& session, int frames, int trace) {
-  struct FrameRecord {
-    uint64_t made, bullet;
-    bool event, prefs;
-  };
-  std::vector<FrameRecord> records(static_cast<size_t>(frames));
-  alloc_count::TraceNext(trace);
-  for (FrameRecord& r : records) {
-    auto objectsBefore = ObjectCounts(session.world());
-    uint64_t before = alloc_count::All(), bulletBefore = alloc_count::BulletCalls();
-    session.Frame(false);
-    r.made = alloc_count::All() - before;
-    r.bullet = alloc_count::BulletCalls() - bulletBefore;
-    r.prefs = session.PrefsWritten();
-    r.event = ObjectCounts(session.world()) != objectsBefore;
-  }
-  alloc_count::TraceNext(0);
+struct FrameRecord {
+  uint64_t made, bullet;
+  bool event, prefs;
+};
+
+AllocationWindow Classify(const std::vector<FrameRecord>& records, int frames, int trace) {
   AllocationWindow w;
   w.frames = frames;
   for (int i = 0; i < frames; ++i) {
@@ -86,9 +76,41 @@ AllocationWindow CountFrames(PlaySession& session, int frames, int trace) {
       w.steady += r.made;
       w.steadyBullet += r.bullet;
       w.steadyFramesAllocating += r.made > 0;
+      if (trace > 0 && r.made > 0)
+        std::fprintf(stderr, "== steady frame %d: %llu allocations\n", i, static_cast<unsigned long long>(r.made));
     }
   }
   return w;
+}
+
+// Frames until `steadyWanted` of them are steady (each with the frames after it that
+// could still make it part of an event), or `untilEnd` says to stop. Nothing in the
+// loop allocates on the benchmark's side: the records are made before it.
+template <class Stop>
+AllocationWindow CountFrames(PlaySession& session, bool steer, int steadyWanted, int trace, Stop untilEnd) {
+  constexpr int kMostFrames = 20000;
+  std::vector<FrameRecord> records(kMostFrames);
+  alloc_count::TraceNext(trace);
+  int n = 0;
+  for (; n < kMostFrames && !untilEnd(); ++n) {
+    if (trace > 0) std::fprintf(stderr, "== frame %d\n", n);
+    FrameRecord& r = records[static_cast<size_t>(n)];
+    auto objectsBefore = ObjectCounts(session.world());
+    uint64_t before = alloc_count::All(), bulletBefore = alloc_count::BulletCalls();
+    session.Frame(steer);
+    r.made = alloc_count::All() - before;
+    r.bullet = alloc_count::BulletCalls() - bulletBefore;
+    r.prefs = session.PrefsWritten();
+    r.event = ObjectCounts(session.world()) != objectsBefore;
+    if (n % 60 == 59 && n + 1 > kEventBefore &&
+        Classify(records, n + 1 - kEventBefore, 0).steadyFrames >= steadyWanted) {
+      ++n;
+      break;
+    }
+  }
+  alloc_count::TraceNext(0);
+  // The last few frames only looked ahead at what follows them.
+  return Classify(records, std::max(0, n - kEventBefore), trace);
 }
 
 bool Report(const char* what, const AllocationWindow& w) {
@@ -108,15 +130,24 @@ int Allocations(int trace) {
     std::printf("FAIL: the game did not start\n");
     return 1;
   }
-  for (int i = 0; i < 240; ++i) session.Frame(false);  // fans set off, pools and lists reach their size
-  bool ok = Report("of play", CountFrames(session, 600, trace));
+  // Fans set off, pools and lists reach their size; then the guard keeps the fans off the VIP, as a player
+  // would, so that the level lasts.
+  for (int i = 0; i < 240; ++i) session.Frame(true);
+  constexpr int kSteadyWanted = 600;
+  AllocationWindow play = CountFrames(session, true, kSteadyWanted, trace, [&] { return session.result() >= 0; });
+  bool ok = Report("of play", play);
+  if (play.steadyFrames < kSteadyWanted) {
+    std::printf("FAIL: the level ended after %d steady frames of play, %d wanted\n", play.steadyFrames, kSteadyWanted);
+    ok = false;
+  }
   for (int i = 0; i < 6000 && session.result() < 0; ++i) session.Frame(false);
   if (session.result() < 0) {
     std::printf("FAIL: the level did not end\n");
     return 1;
   }
   for (int i = 0; i < 60; ++i) session.Frame(false);  // the panel fades in
-  ok = Report(session.result() ? "on the win panel" : "on the lose panel", CountFrames(session, 600, trace)) && ok;
+  AllocationWindow panel = CountFrames(session, false, kSteadyWanted, trace, [] { return false; });
+  ok = Report(session.result() ? "on the win panel" : "on the lose panel", panel) && ok;
   if (!ok) std::printf("FAIL: frames allocate in steady state\n");
   return ok ? 0 : 1;
 }

@@ -17,7 +17,7 @@ using ChainItem = CoroutineTemplate::ChainItem;
 namespace {
 
 ChainItem Chain(Behaviour* host, Routine routine, bool head) {
-  return std::make_shared<CoroutineChainItem>(host, std::move(routine), head);
+  return engine::MakePooled<CoroutineChainItem>(host, std::move(routine), head);
 }
 
 Transform* OwnTransform(Behaviour* host) { return &Ref<Behaviour>(host)->transform(); }

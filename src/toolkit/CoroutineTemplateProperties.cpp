@@ -43,7 +43,7 @@ Vector3 AnglesIn(const Transform& t, Space space) {
 }
 
 CoroutineTemplate::Item Start(engine::Behaviour* host, Routine routine) {
-  return std::make_shared<CoroutineItem>(host, std::move(routine));
+  return engine::MakePooled<CoroutineItem>(host, std::move(routine));
 }
 
 Transform* OwnTransform(engine::Behaviour* host) { return &Ref<engine::Behaviour>(host)->transform(); }
@@ -53,7 +53,7 @@ Transform* OwnTransform(engine::Behaviour* host) { return &Ref<engine::Behaviour
 Routine CoroutineTemplate::ChangeColor(float time, Graphic* graphic, Color to, Action onEnd, SettingsRef settings) {
   Ref<Graphic> animated(graphic);
   Color start = animated->color;
-  return Base(
+  return Animate(
       time, start, to, [animated](Color blended) { animated->color = blended; }, std::move(onEnd), std::move(settings));
 }
 
@@ -62,7 +62,7 @@ Routine CoroutineTemplate::MoveTo(Transform* transform, Vector3 target, float ti
   Ref<Transform> animated(transform);
   Vector3 start = PositionIn(*animated, space);
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask, space](Vector3 blended) {
         Vector3 position = Select(PositionIn(*animated, space), blended, mask);
@@ -79,7 +79,7 @@ Routine CoroutineTemplate::ScaleTo(Transform* transform, Vector3 target, float t
   Ref<Transform> animated(transform);
   Vector3 start = animated->localScale();
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask](Vector3 blended) { animated->setLocalScale(Select(animated->localScale(), blended, mask)); },
       std::move(onEnd), std::move(settings));
@@ -90,7 +90,7 @@ Routine CoroutineTemplate::Rotate(Transform* transform, Vector3 target, float ti
   Ref<Transform> animated(transform);
   Vector3 start = AnglesIn(*animated, space);
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask, space, start](Vector3 blended) {
         // Unselected angles are pinned to the start, not kept as they are now.

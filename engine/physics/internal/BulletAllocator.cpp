@@ -8,15 +8,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine::physics_detail {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPool = false;
-#else
-constexpr bool kPool = true;
-#endif
 
 // In front of every block handed out; 16 bytes keep the block as aligned as malloc's.
 struct alignas(16) Header {
@@ -81,7 +77,7 @@ void Release(void* p) {
 }  // namespace
 
 void BulletAllocator::Install() {
-  if constexpr (!kPool) return;
+  if constexpr (!BlockPool::kPooling) return;
   static std::once_flag once;
   std::call_once(once, [] {
     btAlignedAllocSetCustom(Allocate, Release);
