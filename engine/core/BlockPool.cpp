@@ -20,6 +20,19 @@ std::mutex lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
 std::atomic<uint64_t> systemAllocations{0};
 
+// Room for a busy level from the first block on (about a quarter of a megabyte), so
+// that a new peak of routines and tweens during play does not go to the system.
+constexpr std::array<int, kSizes.size()> kPrefilled = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 32};
+
+void Prefill() {
+  for (size_t c = 0; c < kSizes.size(); ++c)
+    for (int i = 0; i < kPrefilled[c]; ++i) {
+      auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
+      block->next = freeLists[c];
+      freeLists[c] = block;
+    }
+}
+
 size_t ClassOf(size_t size) {
   size_t c = 0;
   while (c < kSizes.size() && kSizes[c] < size) ++c;
@@ -32,6 +45,8 @@ void* BlockPool::Allocate(size_t size) {
   size_t c = BlockPool::kPooling ? ClassOf(size) : kSizes.size();
   if (c < kSizes.size()) {
     std::lock_guard<std::mutex> guard(lock);
+    static bool prefilled = (Prefill(), true);
+    (void)prefilled;
     if (FreeBlock* block = freeLists[c]) {
       freeLists[c] = block->next;
       return block;

@@ -12,6 +12,7 @@ namespace engine {
 // given back is handed out again to the next request of its class, so once play
 // has reached its peak a frame takes nothing from the system. The caller gives
 // the size back with the block. Blocks above the largest class go to the system.
+// The lists are filled for a busy level at the first request.
 // Off under AddressSanitizer, which must see every block.
 class BlockPool {
  public:
