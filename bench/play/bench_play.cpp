@@ -1,6 +1,8 @@
 // The real game played headless on its first street level:
-//  1. allocations: 600 frames of play and 600 frames on the level-end panel,
-//     counted after load (operator new and Bullet's allocator); fails unless 0.
+//  1. allocations: at least 600 steady frames of play (level after level, each
+//     level's end, load and first frames counted apart) and 600 on a level-end
+//     panel (operator new on the thread that runs the frames, and Bullet's
+//     allocator; other threads' are reported beside); fails unless 0.
 //  2. frame times: minutes of play (3 by default) with a guard steered at the
 //     fans, the panel's button pressed at each level end; the distribution of
 //     whole frames and of frames without the physics step.
@@ -43,31 +45,23 @@ struct AllocationWindow {
   int frames = 0;
   uint64_t steady = 0;  // allocations in the frames outside events and preference writes
   uint64_t steadyBullet = 0;
+  uint64_t steadyOtherThreads = 0;  // made meanwhile by other threads (the preference writer's), not counted above
   int steadyFrames = 0;
   int steadyFramesAllocating = 0;
   int eventFrames = 0;
   uint64_t inEvents = 0;
   int prefsFrames = 0;
   uint64_t inPrefs = 0;
+  int changeFrames = 0;
+  uint64_t inChanges = 0;
 };
 
-AllocationWindow CountFrames(PlaySession& session, int frames, int trace) {
-  struct FrameRecord {
-    uint64_t made, bullet;
-    bool event, prefs;
-  };
-  std::vector<FrameRecord> records(static_cast<size_t>(frames));
-  alloc_count::TraceNext(trace);
-  for (FrameRecord& r : records) {
-    auto objectsBefore = ObjectCounts(session.world());
-    uint64_t before = alloc_count::All(), bulletBefore = alloc_count::BulletCalls();
-    session.Frame(false);
-    r.made = alloc_count::All() - before;
-    r.bullet = alloc_count::BulletCalls() - bulletBefore;
-    r.prefs = session.PrefsWritten();
-    r.event = ObjectCounts(session.world()) != objectsBefore;
-  }
-  alloc_count::TraceNext(0);
+struct FrameRecord {
+  uint64_t made, bullet, otherThreads;
+  bool event, prefs, change;
+};
+
+AllocationWindow Classify(const std::vector<FrameRecord>& records, int frames, int trace) {
   AllocationWindow w;
   w.frames = frames;
   for (int i = 0; i < frames; ++i) {
@@ -75,7 +69,10 @@ AllocationWindow CountFrames(PlaySession& session, int frames, int trace) {
     bool nearEvent = false;
     for (int j = std::max(0, i - kEventAfter); j <= std::min(frames - 1, i + kEventBefore); ++j)
       nearEvent = nearEvent || records[static_cast<size_t>(j)].event;
-    if (r.prefs) {
+    if (r.change) {
+      ++w.changeFrames;
+      w.inChanges += r.made;
+    } else if (r.prefs) {
       ++w.prefsFrames;
       w.inPrefs += r.made;
     } else if (nearEvent) {
@@ -85,38 +82,135 @@ AllocationWindow CountFrames(PlaySession& session, int frames, int trace) {
       ++w.steadyFrames;
       w.steady += r.made;
       w.steadyBullet += r.bullet;
+      w.steadyOtherThreads += r.otherThreads;
       w.steadyFramesAllocating += r.made > 0;
+      if (trace > 0 && r.made > 0)
+        std::fprintf(stderr, "== steady frame %d: %llu allocations\n", i, static_cast<unsigned long long>(r.made));
     }
   }
   return w;
+}
+
+// Frames, each made by `frame` (which says whether it belongs to a level change), until
+// `steadyWanted` of them are steady (each with the frames after it that could still make
+// it part of an event). Nothing in the loop allocates on the benchmark's side: the
+// records are made before it.
+template <class MakeFrame>
+AllocationWindow CountFrames(PlaySession& session, int steadyWanted, int trace, MakeFrame frame) {
+  constexpr int kMostFrames = 20000;
+  std::vector<FrameRecord> records(kMostFrames);
+  alloc_count::TraceNext(trace);
+  int n = 0;
+  for (; n < kMostFrames; ++n) {
+    if (trace > 0) std::fprintf(stderr, "== frame %d\n", n);
+    FrameRecord& r = records[static_cast<size_t>(n)];
+    auto objectsBefore = ObjectCounts(session.world());
+    uint64_t bulletBefore = alloc_count::BulletCalls(), newBefore = alloc_count::FrameThreadNewCalls(),
+             otherBefore = alloc_count::OtherThreadNewCalls();
+    r.change = frame();
+    r.bullet = alloc_count::BulletCalls() - bulletBefore;
+    r.made = alloc_count::FrameThreadNewCalls() - newBefore + r.bullet;
+    r.otherThreads = alloc_count::OtherThreadNewCalls() - otherBefore;
+    r.prefs = session.PrefsWritten();
+    r.event = ObjectCounts(session.world()) != objectsBefore;
+    if (n % 60 == 59 && n + 1 > kEventBefore &&
+        Classify(records, n + 1 - kEventBefore, 0).steadyFrames >= steadyWanted) {
+      ++n;
+      break;
+    }
+  }
+  alloc_count::TraceNext(0);
+  // The last few frames only looked ahead at what follows them.
+  return Classify(records, std::max(0, n - kEventBefore), trace);
 }
 
 bool Report(const char* what, const AllocationWindow& w) {
   auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
   std::printf("%d frames %s: %llu allocations (Bullet %llu) in the %d steady frames, %d of which allocate\n", w.frames,
               what, n(w.steady), n(w.steadyBullet), w.steadyFrames, w.steadyFramesAllocating);
+  std::printf("  meanwhile on other threads (the preference writer): %llu allocations\n", n(w.steadyOtherThreads));
   std::printf(
       "  apart: %d frames around objects made or destroyed, %llu allocations; %d frames writing the "
-      "preferences, %llu allocations\n",
-      w.eventFrames, n(w.inEvents), w.prefsFrames, n(w.inPrefs));
+      "preferences, %llu allocations; %d frames of level changes, %llu allocations\n",
+      w.eventFrames, n(w.inEvents), w.prefsFrames, n(w.inPrefs), w.changeFrames, n(w.inChanges));
   return w.steady == 0;
 }
 
+// Play as a player plays it, level after level: the guard steered at the fans; at a level's
+// end a second on its panel, its button, a touch once the next level is in. From a level's
+// end to kWarmUp frames into the next one, frames are a level change.
+class LevelCycle {
+ public:
+  static constexpr int kWarmUp = 240;  // fans set off, pools and lists reach their size
+  explicit LevelCycle(PlaySession& session) : session_(session) {}
+
+  // One frame; true when it belongs to a level change.
+  bool Frame() {
+    bool change = state_ != State::Playing;
+    if (tapIn_ > 0 && --tapIn_ == 0) session_.Tap();
+    session_.Frame(true);
+    switch (state_) {
+      case State::Playing:
+        if (session_.result() >= 0) Enter(State::Ended, 60);
+        break;
+      case State::Ended:
+        if (--left_ <= 0 && session_.PressPanelButton()) {
+          tapIn_ = 90;  // the next level is in and waits for its first touch
+          Enter(State::Loading, 0);
+        }
+        break;
+      case State::Loading:
+        if (session_.result() < 0 && LevelController::Instance && LevelController::Instance->HasStarted())
+          Enter(State::WarmUp, kWarmUp);
+        break;
+      case State::WarmUp:
+        if (--left_ <= 0) Enter(State::Playing, 0);
+        break;
+    }
+    return change || state_ != State::Playing;
+  }
+  bool playing() const { return state_ == State::Playing; }
+
+ private:
+  enum class State { Playing, Ended, Loading, WarmUp };
+  void Enter(State state, int frames) {
+    state_ = state;
+    left_ = frames;
+  }
+  PlaySession& session_;
+  State state_ = State::Playing;
+  int left_ = 0;
+  int tapIn_ = 0;
+};
+
 int Allocations(int trace) {
+  alloc_count::MarkFrameThread();
   PlaySession session;
   if (!session.Start()) {
     std::printf("FAIL: the game did not start\n");
     return 1;
   }
-  for (int i = 0; i < 240; ++i) session.Frame(false);  // fans set off, pools and lists reach their size
-  bool ok = Report("of play", CountFrames(session, 600, trace));
+  LevelCycle levels(session);
+  for (int i = 0; i < LevelCycle::kWarmUp; ++i) levels.Frame();
+  constexpr int kSteadyWanted = 600;
+  AllocationWindow play = CountFrames(session, kSteadyWanted, trace, [&] { return levels.Frame(); });
+  bool ok = Report("of play", play);
+  if (play.steadyFrames < kSteadyWanted) {
+    std::printf("FAIL: only %d steady frames of play, %d wanted\n", play.steadyFrames, kSteadyWanted);
+    ok = false;
+  }
+  for (int i = 0; i < 6000 && !levels.playing(); ++i) levels.Frame();
   for (int i = 0; i < 6000 && session.result() < 0; ++i) session.Frame(false);
   if (session.result() < 0) {
     std::printf("FAIL: the level did not end\n");
     return 1;
   }
   for (int i = 0; i < 60; ++i) session.Frame(false);  // the panel fades in
-  ok = Report(session.result() ? "on the win panel" : "on the lose panel", CountFrames(session, 600, trace)) && ok;
+  AllocationWindow panel = CountFrames(session, kSteadyWanted, trace, [&] {
+    session.Frame(false);
+    return false;
+  });
+  ok = Report(session.result() ? "on the win panel" : "on the lose panel", panel) && ok;
   if (!ok) std::printf("FAIL: frames allocate in steady state\n");
   return ok ? 0 : 1;
 }

@@ -17,11 +17,15 @@ namespace alloc_count {
 namespace {
 
 std::atomic<uint64_t> newCalls{0};
+std::atomic<uint64_t> frameThreadCalls{0};
+std::atomic<bool> frameThreadMarked{false};
 std::atomic<int> traceLeft{0};
 thread_local bool tracing = false;
+thread_local bool onFrameThread = false;
 
 void Trace(const char* what, std::size_t size) {
   if (traceLeft.load(std::memory_order_relaxed) <= 0 || tracing) return;
+  if (frameThreadMarked.load(std::memory_order_relaxed) && !onFrameThread) return;
   tracing = true;
   traceLeft.fetch_sub(1);
   void* frames[24];
@@ -31,15 +35,20 @@ void Trace(const char* what, std::size_t size) {
   tracing = false;
 }
 
-void* Counted(std::size_t size) {
+void Count() {
   newCalls.fetch_add(1, std::memory_order_relaxed);
+  if (onFrameThread) frameThreadCalls.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* Counted(std::size_t size) {
+  Count();
   Trace("new", size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* CountedAligned(std::size_t size, std::align_val_t align) {
-  newCalls.fetch_add(1, std::memory_order_relaxed);
+  Count();
   Trace("aligned new", size);
   std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
@@ -49,6 +58,12 @@ void* CountedAligned(std::size_t size, std::align_val_t align) {
 }  // namespace
 
 uint64_t NewCalls() { return newCalls.load(); }
+void MarkFrameThread() {
+  onFrameThread = true;
+  frameThreadMarked = true;
+}
+uint64_t FrameThreadNewCalls() { return frameThreadCalls.load(); }
+uint64_t OtherThreadNewCalls() { return newCalls.load() - frameThreadCalls.load(); }
 uint64_t BulletCalls() { return engine::physics_detail::BulletAllocator::SystemAllocations(); }
 void TraceNext(int count) {
   if (count > 0) {

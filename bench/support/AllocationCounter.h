@@ -8,7 +8,13 @@ namespace alloc_count {
 uint64_t NewCalls();
 uint64_t BulletCalls();
 inline uint64_t All() { return NewCalls() + BulletCalls(); }
-// Prints the call stacks of the next `count` allocations (to find where they come from).
+// The calling thread runs the frames: from now on operator new calls are also counted
+// apart by thread, the frame thread's and all others' (a writer thread's, say).
+void MarkFrameThread();
+uint64_t FrameThreadNewCalls();
+uint64_t OtherThreadNewCalls();
+// Prints the call stacks of the next `count` allocations (to find where they come from);
+// once a frame thread is marked, of that thread's only.
 void TraceNext(int count);
 
 }  // namespace alloc_count

@@ -5,14 +5,18 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+void* Routine::promise_type::operator new(size_t size) { return BlockPool::Allocate(size); }
+void Routine::promise_type::operator delete(void* frame, size_t size) noexcept { BlockPool::Release(frame, size); }
+
 Routine Routine::promise_type::get_return_object() {
-  auto core = std::make_shared<RoutineCore>();
+  auto core = MakePooled<RoutineCore>();
   core->handle_ = std::coroutine_handle<promise_type>::from_promise(*this);
   this->core = core.get();
   return Routine(std::move(core));
@@ -83,7 +87,7 @@ Coroutine RoutineScheduler::Start(Behaviour& host, const Routine& routine) {
   }
   // One routine is driven by one run at a time: a new start takes it over.
   if (auto previous = core->activeRun.lock()) End(*previous);
-  auto run = std::make_shared<CoroutineRun>();
+  auto run = MakePooled<CoroutineRun>();
   run->routine = std::move(core);
   run->host = &host;
   run->routine->activeRun = run;

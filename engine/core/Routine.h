@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -45,6 +46,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Routine frames are made and dropped all through play: they come from the pool.
+    static void* operator new(size_t size);
+    static void operator delete(void* frame, size_t size) noexcept;
   };
 
   Routine() = default;

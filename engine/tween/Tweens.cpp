@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 Tween MakeVector(Transform& t, TransformVector property, const Vector3& to, uint8_t axes, float duration) {
-  auto core = std::make_shared<VectorTween>(t, property, to, axes);
+  auto core = MakePooled<VectorTween>(t, property, to, axes);
   core->duration = duration;
   return Tween(Tweener::Current().Add(std::move(core)));
 }
@@ -42,16 +42,16 @@ Tween Tweens::LocalMoveZ(Transform& t, float to, float d) {
 }
 
 Tween Tweens::Rotate(Transform& t, const Vector3& euler, float d, RotateMode mode) {
-  return MakeRotation(std::make_shared<RotationTween>(t, false, euler, mode), d);
+  return MakeRotation(MakePooled<RotationTween>(t, false, euler, mode), d);
 }
 Tween Tweens::LocalRotate(Transform& t, const Vector3& euler, float d, RotateMode mode) {
-  return MakeRotation(std::make_shared<RotationTween>(t, true, euler, mode), d);
+  return MakeRotation(MakePooled<RotationTween>(t, true, euler, mode), d);
 }
 Tween Tweens::LookAt(Transform& t, const Vector3& point, float d, const Vector3& up) {
-  return MakeRotation(std::make_shared<RotationTween>(t, point, up), d);
+  return MakeRotation(MakePooled<RotationTween>(t, point, up), d);
 }
 Tween Tweens::BlendableRotateBy(Transform& t, const Vector3& euler, float d, RotateMode mode) {
-  return MakeRotation(std::make_shared<BlendableRotationTween>(t, euler, mode), d);
+  return MakeRotation(MakePooled<BlendableRotationTween>(t, euler, mode), d);
 }
 
 Tween Tweens::Scale(Transform& t, const Vector3& to, float d) {
@@ -59,7 +59,7 @@ Tween Tweens::Scale(Transform& t, const Vector3& to, float d) {
 }
 Tween Tweens::Scale(Transform& t, float to, float d) { return Scale(t, Vector3(to), d); }
 
-Sequence Tweens::NewSequence() { return Sequence(Tweener::Current().Add(std::make_shared<SequenceCore>())); }
+Sequence Tweens::NewSequence() { return Sequence(Tweener::Current().Add(MakePooled<SequenceCore>())); }
 
 int Tweens::Kill(const Object& target, bool complete) { return Tweener::Current().Kill(target, complete); }
 int Tweens::KillAll(bool complete) { return Tweener::Current().KillAll(complete); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
@@ -53,7 +54,7 @@ class Tweens {
   template <class T>
   static Tween To(const Object* target, std::type_identity_t<std::function<T()>> getter,
                   std::type_identity_t<std::function<void(T)>> setter, const T& to, float duration) {
-    auto core = std::make_shared<ValueTween<T>>();
+    auto core = MakePooled<ValueTween<T>>();
     core->getter = std::move(getter);
     core->setter = std::move(setter);
     core->endValue = to;

@@ -27,7 +27,7 @@ engine::Routine CoroutineChainItem::Drive(engine::Coroutine routineRun, std::sha
 std::shared_ptr<CoroutineChainItem> CoroutineChainItem::Then(const std::shared_ptr<CoroutineItem>& nextCoroutine) {
   if (!nextCoroutine) engine::ThrowNullReference("CoroutineItem");
   nextCoroutine->Stop();
-  auto element = std::make_shared<CoroutineChainItem>(*nextCoroutine);
+  auto element = engine::MakePooled<CoroutineChainItem>(*nextCoroutine);
   links->nextCoroutine = element;
   element->Inherit(weak_from_this().lock());
   return element;

@@ -42,5 +42,5 @@ class CoroutineChainItem : public CoroutineItem, public std::enable_shared_from_
   void Inherit(const std::shared_ptr<CoroutineChainItem>& parrent);
   static engine::Routine Drive(engine::Coroutine routineRun, std::shared_ptr<Links> links);
 
-  std::shared_ptr<Links> links = std::make_shared<Links>();
+  std::shared_ptr<Links> links = engine::MakePooled<Links>();
 };

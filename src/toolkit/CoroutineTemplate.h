@@ -5,7 +5,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "toolkit/AnimationCurve.h"
@@ -141,5 +143,81 @@ class CoroutineTemplate : TypedCoroutines<float>,
  private:
   template <class T>
   friend class TypedCoroutines;
-  static engine::Routine BaseCor(float time, std::function<void(float)> action, Action onEnd, SettingsRef settings);
+  // The routine behind every animated value. `deliver` takes the curve's value of the progress;
+  // it is kept in the routine's own frame, so a lambda costs no callable wrapper of its own.
+  template <class Deliver>
+  static engine::Routine BaseCor(float time, Deliver deliver, Action onEnd, SettingsRef settings);
+  // Hands `set` the unclamped blend of `from` and `to` by the curve's value.
+  template <class T, class Set>
+  static engine::Routine Animate(float time, T from, T to, Set set, Action onEnd, SettingsRef settings);
+  // What a routine without settings of its own reads: one record for all, which nobody else can reach.
+  static const SettingsRef& DefaultSettings();
 };
+
+namespace coroutine_detail {
+
+inline float Blend(float a, float b, float k) { return a + (b - a) * k; }
+inline engine::Vector2 Blend(const engine::Vector2& a, const engine::Vector2& b, float k) { return a + (b - a) * k; }
+inline engine::Vector3 Blend(const engine::Vector3& a, const engine::Vector3& b, float k) { return a + (b - a) * k; }
+inline engine::Color Blend(const engine::Color& a, const engine::Color& b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+}
+inline engine::Quaternion Blend(const engine::Quaternion& a, const engine::Quaternion& b, float k) {
+  return engine::math::LerpUnclamped(a, b, k);
+}
+
+// An empty std::function delivers nothing; any other callable always delivers.
+template <class F>
+bool Delivers(const F&) {
+  return true;
+}
+template <class R, class... A>
+bool Delivers(const std::function<R(A...)>& f) {
+  return static_cast<bool>(f);
+}
+
+}  // namespace coroutine_detail
+
+template <class Deliver>
+engine::Routine CoroutineTemplate::BaseCor(float time, Deliver action, Action onEnd, SettingsRef settings) {
+  if (!settings) settings = DefaultSettings();
+  // A curve the caller cleared is a caller error, reported like any empty reference.
+  auto deliver = [&](float progress) {
+    if (!coroutine_detail::Delivers(action)) return;
+    if (!settings->curve) engine::ThrowNullReference("AnimationCurve");
+    action(settings->curve->Evaluate(progress));
+  };
+
+  if (settings->delay > 0) {
+    if (settings->invokeOnceBeforeDelay) deliver(0);
+    co_await engine::WaitSeconds{settings->delay};
+  }
+  do {
+    float t = 0;
+    while (t < time) {
+      deliver(t / time);
+      co_await engine::NextFrame{};
+      t += engine::Time::deltaTime();
+    }
+    float last = 1;
+    if (settings->pingPong) {
+      t = time;
+      while (t > 0) {
+        deliver(t / time);
+        co_await engine::NextFrame{};
+        t -= engine::Time::deltaTime();
+      }
+      last = 0;
+    }
+    deliver(last);
+    if (onEnd) onEnd();
+    co_await engine::WaitSeconds{settings->interval};
+  } while (settings->repeat);
+}
+
+template <class T, class Set>
+engine::Routine CoroutineTemplate::Animate(float time, T from, T to, Set set, Action onEnd, SettingsRef settings) {
+  return BaseCor(
+      time, [from, to, set = std::move(set)](float k) { set(coroutine_detail::Blend(from, to, k)); }, std::move(onEnd),
+      std::move(settings));
+}

@@ -11,7 +11,7 @@ using ChainItem = CoroutineTemplate::ChainItem;
 namespace {
 
 ChainItem Chain(Behaviour* host, Routine routine, bool head) {
-  return std::make_shared<CoroutineChainItem>(host, std::move(routine), head);
+  return engine::MakePooled<CoroutineChainItem>(host, std::move(routine), head);
 }
 
 }  // namespace

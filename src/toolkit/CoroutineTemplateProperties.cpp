@@ -47,7 +47,7 @@ Vector3 AnglesIn(const Transform& t, Space space) {
 Routine CoroutineTemplate::ChangeColor(float time, Graphic* graphic, Color to, Action onEnd, SettingsRef settings) {
   Ref<Graphic> animated(graphic);
   Color start = animated->color;
-  return Base(
+  return Animate(
       time, start, to, [animated](Color blended) { animated->color = blended; }, std::move(onEnd), std::move(settings));
 }
 
@@ -56,7 +56,7 @@ Routine CoroutineTemplate::MoveTo(Transform* transform, Vector3 target, float ti
   Ref<Transform> animated(transform);
   Vector3 start = PositionIn(*animated, space);
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask, space](Vector3 blended) {
         Vector3 position = Select(PositionIn(*animated, space), blended, mask);
@@ -73,7 +73,7 @@ Routine CoroutineTemplate::ScaleTo(Transform* transform, Vector3 target, float t
   Ref<Transform> animated(transform);
   Vector3 start = animated->localScale();
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask](Vector3 blended) { animated->setLocalScale(Select(animated->localScale(), blended, mask)); },
       std::move(onEnd), std::move(settings));
@@ -84,7 +84,7 @@ Routine CoroutineTemplate::Rotate(Transform* transform, Vector3 target, float ti
   Ref<Transform> animated(transform);
   Vector3 start = AnglesIn(*animated, space);
   AxisMask mask = MaskOf(scaleAxes);
-  return Base(
+  return Animate(
       time, start, target,
       [animated, mask, space, start](Vector3 blended) {
         // Unselected angles are pinned to the start, not kept as they are now.
@@ -101,7 +101,7 @@ Routine CoroutineTemplate::Rotate(Transform* transform, Vector3 target, float ti
 
 template <class Handle, class... Head>
 Handle PropertyStarters<Handle, Head...>::Launch(engine::Behaviour* host, Head... head, Routine routine) {
-  return std::make_shared<typename Handle::element_type>(host, std::move(routine), head...);
+  return engine::MakePooled<typename Handle::element_type>(host, std::move(routine), head...);
 }
 
 template <class Handle, class... Head>

@@ -65,36 +65,36 @@ Routine CoroutineTemplate::CheckInternetConnection(std::function<void(bool)> cal
 }
 
 CoroutineTemplate::Item CoroutineTemplate::WaitAndDoCoroutine(engine::Behaviour* host, float time, Action action) {
-  return std::make_shared<CoroutineItem>(host, WaitAndDo(time, std::move(action)));
+  return engine::MakePooled<CoroutineItem>(host, WaitAndDo(time, std::move(action)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::DoAfterNextFrameCoroutine(engine::Behaviour* host, Action action) {
-  return std::make_shared<CoroutineItem>(host, DoAfterNextFrame(std::move(action)));
+  return engine::MakePooled<CoroutineItem>(host, DoAfterNextFrame(std::move(action)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(engine::Behaviour* host, int repetitions, float interval,
                                                            std::function<void(int)> action, Action onEnd) {
-  return std::make_shared<CoroutineItem>(host, Repeat(repetitions, interval, std::move(action), std::move(onEnd)));
+  return engine::MakePooled<CoroutineItem>(host, Repeat(repetitions, interval, std::move(action), std::move(onEnd)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(engine::Behaviour* host, int repetitions, Vector2 interval,
                                                            std::function<void(int)> action, Action onEnd) {
-  return std::make_shared<CoroutineItem>(host, Repeat(repetitions, interval, std::move(action), std::move(onEnd)));
+  return engine::MakePooled<CoroutineItem>(host, Repeat(repetitions, interval, std::move(action), std::move(onEnd)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(engine::Behaviour* host, float interval,
                                                            std::function<void(int)> action) {
-  return std::make_shared<CoroutineItem>(host, Repeat(interval, std::move(action)));
+  return engine::MakePooled<CoroutineItem>(host, Repeat(interval, std::move(action)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(engine::Behaviour* host, Vector2 interval,
                                                            std::function<void(int)> action) {
-  return std::make_shared<CoroutineItem>(host, Repeat(interval, std::move(action)));
+  return engine::MakePooled<CoroutineItem>(host, Repeat(interval, std::move(action)));
 }
 
 CoroutineTemplate::Item CoroutineTemplate::CheckInternetConnection(engine::Behaviour* host,
                                                                    std::function<void(bool)> callback, int timeout,
                                                                    std::string echoServer) {
-  return std::make_shared<CoroutineItem>(host,
-                                         CheckInternetConnection(std::move(callback), timeout, std::move(echoServer)));
+  return engine::MakePooled<CoroutineItem>(
+      host, CheckInternetConnection(std::move(callback), timeout, std::move(echoServer)));
 }

@@ -8,15 +8,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine::physics_detail {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPool = false;
-#else
-constexpr bool kPool = true;
-#endif
 
 // In front of every block handed out; 16 bytes keep the block as aligned as malloc's.
 struct alignas(16) Header {
@@ -26,7 +22,9 @@ struct alignas(16) Header {
 constexpr uint64_t kMagic = 0x42756c6c6574506full;
 constexpr std::array<size_t, 8> kSizes = {64, 128, 256, 512, 1024, 2048, 4096, 8192};
 constexpr uint32_t kLarge = kSizes.size();
-constexpr int kPrefilled = 512;  // blocks of each of the four smallest sizes
+// Blocks of each size made at install (about a megabyte; the play benchmark's levels
+// go past the four smallest sizes' earlier 512 blocks).
+constexpr std::array<int, kSizes.size()> kPrefilled = {1024, 1024, 512, 512, 64, 64, 16, 16};
 
 struct FreeBlock {
   FreeBlock* next;
@@ -81,14 +79,14 @@ void Release(void* p) {
 }  // namespace
 
 void BulletAllocator::Install() {
-  if constexpr (!kPool) return;
+  if constexpr (!BlockPool::kPooling) return;
   static std::once_flag once;
   std::call_once(once, [] {
     btAlignedAllocSetCustom(Allocate, Release);
-    // Room for the contacts of a busy level from the start (about half a megabyte), so
-    // that a new peak of touching pairs during play does not go to the system.
-    for (uint32_t c = 0; c < 4; ++c)
-      for (int i = 0; i < kPrefilled; ++i) {
+    // Room for a busy level from the start, so that a new peak of touching pairs during
+    // play does not go to the system.
+    for (uint32_t c = 0; c < kSizes.size(); ++c)
+      for (int i = 0; i < kPrefilled[c]; ++i) {
         auto* block = static_cast<FreeBlock*>(std::malloc(kSizes[c]));
         if (!block) return;
         block->next = freeLists[c];

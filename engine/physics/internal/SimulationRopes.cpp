@@ -88,6 +88,11 @@ void Simulation::CollectRopeContacts() {
       solver = r->component->GetComponentInParent<RopeSolver>();
       r->solver = Ref<RopeSolver>(solver);
       if (!solver) continue;
+      // Room for every particle of the rope touching a few bodies at once, so that a new
+      // peak of contacts during play does not grow the list.
+      constexpr size_t kContactsPerParticle = 4;
+      solver->contacts_.reserve(solver->contacts_.capacity() +
+                                kContactsPerParticle * static_cast<size_t>(r->body->m_nodes.size()));
     }
     if (solver->step_ != steps_) {
       solver->step_ = steps_;

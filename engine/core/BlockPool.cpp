@@ -1,0 +1,74 @@
+#include "engine/core/BlockPool.h"
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+// 16-byte steps up to 128, then powers of two: a class wastes at most half of a block.
+constexpr std::array<size_t, 11> kSizes = {16, 32, 48, 64, 80, 96, 128, 256, 384, 512, BlockPool::kLargestBlock};
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::mutex lock;
+std::array<FreeBlock*, kSizes.size()> freeLists{};
+std::atomic<uint64_t> systemAllocations{0};
+
+// Room for a busy level from the first block on (about a quarter of a megabyte), so
+// that a new peak of routines and tweens during play does not go to the system.
+constexpr std::array<int, kSizes.size()> kPrefilled = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 32};
+
+void Prefill() {
+  for (size_t c = 0; c < kSizes.size(); ++c)
+    for (int i = 0; i < kPrefilled[c]; ++i) {
+      auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
+      block->next = freeLists[c];
+      freeLists[c] = block;
+    }
+}
+
+size_t ClassOf(size_t size) {
+  size_t c = 0;
+  while (c < kSizes.size() && kSizes[c] < size) ++c;
+  return c;
+}
+
+}  // namespace
+
+void* BlockPool::Allocate(size_t size) {
+  size_t c = BlockPool::kPooling ? ClassOf(size) : kSizes.size();
+  if (c < kSizes.size()) {
+    std::lock_guard<std::mutex> guard(lock);
+    static bool prefilled = (Prefill(), true);
+    (void)prefilled;
+    if (FreeBlock* block = freeLists[c]) {
+      freeLists[c] = block->next;
+      return block;
+    }
+  }
+  systemAllocations.fetch_add(1, std::memory_order_relaxed);
+  return ::operator new(c < kSizes.size() ? kSizes[c] : size);
+}
+
+void BlockPool::Release(void* block, size_t size) noexcept {
+  if (!block) return;
+  size_t c = BlockPool::kPooling ? ClassOf(size) : kSizes.size();
+  if (c >= kSizes.size()) {
+    ::operator delete(block);
+    return;
+  }
+  std::lock_guard<std::mutex> guard(lock);
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = freeLists[c];
+  freeLists[c] = free;
+}
+
+uint64_t BlockPool::SystemAllocations() { return systemAllocations.load(); }
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+// Small blocks from free lists by size class, for what the game makes and drops
+// all the time (routine frames and runs, tweens, their shared records): a block
+// given back is handed out again to the next request of its class, so once play
+// has reached its peak a frame takes nothing from the system. The caller gives
+// the size back with the block. Blocks above the largest class go to the system.
+// The lists are filled for a busy level at the first request.
+// Off under AddressSanitizer, which must see every block.
+class BlockPool {
+ public:
+  // Whether the game's own pools keep blocks (they hand every block to the sanitizer instead).
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooling = false;
+#else
+  static constexpr bool kPooling = true;
+#endif
+  static constexpr size_t kLargestBlock = 1024;
+  static void* Allocate(size_t size);
+  static void Release(void* block, size_t size) noexcept;
+  // Blocks taken from the system so far.
+  static uint64_t SystemAllocations();
+};
+
+// A standard allocator over the pool (for std::allocate_shared).
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { BlockPool::Release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// make_shared over the pool: the object and its count in one pooled block.
+template <class T, class... Args>
+std::shared_ptr<T> MakePooled(Args&&... args) {
+  return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
+
+}  // namespace engine
