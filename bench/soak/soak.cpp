@@ -2,8 +2,11 @@
 // process's resident memory and the frame times, so that a leak or a slow frame shows:
 //   crowdguard_soak [--levels N] [--dt S] [--warmup K] [--max-growth-kb KB] [--content DIR]
 // Memory growth is taken from the end of level K (start-up and first-use caches done) to
-// the end of the last level; with --max-growth-kb the run fails above that bound.
+// the end of the last level; with --max-growth-kb the run fails above that bound. The heap
+// column (what malloc has handed out) tells memory still in use from a heap that only
+// grew more ragged.
 #include <fmt/format.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -26,6 +29,12 @@ long ResidentKb() {
   long size = 0, resident = 0;
   statm >> size >> resident;
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes malloc has handed out and not had back, so a live leak can be told from heap fragmentation.
+long HeapInUseKb() {
+  struct mallinfo2 info = ::mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 }  // namespace
@@ -52,8 +61,8 @@ int main(int argc, char** argv) {
   engine::HeadlessDriver driver(world, dt);
   if (!StartGame(world, content)) return 1;
   LevelBot bot(driver);
-  std::printf("level result  frames  rss_kb  frame_max_ms  frame_p99_ms  frames_over_1ms  coins\n");
-  long baseline = 0;
+  std::printf("level result  frames  rss_kb  heap_kb  frame_max_ms  frame_p99_ms  frames_over_1ms  coins\n");
+  long baseline = 0, heapBaseline = 0;
   std::vector<double> frameMs;
   using Clock = std::chrono::steady_clock;
   for (int level = 1; level <= levels; ++level) {
@@ -71,16 +80,19 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
     long rss = ResidentKb();
-    if (level == std::min(warmup, levels)) baseline = rss;
-    std::printf("%5d %-6s %7zu %7ld %13.3f %13.3f %16zu %6d\n", level, bot.wins > wins ? "won" : "lost", frameMs.size(),
-                rss, sorted.back(), sorted[sorted.size() * 99 / 100],
+    if (level == std::min(warmup, levels)) {
+      baseline = rss;
+      heapBaseline = HeapInUseKb();
+    }
+    std::printf("%5d %-6s %7zu %7ld %8ld %13.3f %13.3f %16zu %6d\n", level, bot.wins > wins ? "won" : "lost",
+                frameMs.size(), rss, HeapInUseKb(), sorted.back(), sorted[sorted.size() * 99 / 100],
                 static_cast<size_t>(std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 1; })),
                 SLS::Data().Game.Coins.Value());
     std::fflush(stdout);
   }
   long growth = ResidentKb() - baseline;
-  std::printf("levels %d (won %d, lost %d); resident memory grew by %ld KB after level %d\n", levels, bot.wins,
-              bot.losses, growth, std::min(warmup, levels));
+  std::printf("levels %d (won %d, lost %d); resident memory grew by %ld KB (heap in use by %ld KB) after level %d\n",
+              levels, bot.wins, bot.losses, growth, HeapInUseKb() - heapBaseline, std::min(warmup, levels));
   if (maxGrowthKb >= 0 && growth > maxGrowthKb) {
     std::fprintf(stderr, "memory grew by %ld KB, over the bound of %ld KB\n", growth, maxGrowthKb);
     return 1;
