@@ -1,10 +1,10 @@
 // Plays the real game headless for N levels with a simple bot and prints, per level, the
 // process's resident memory and the frame times, so that a leak or a slow frame shows:
 //   crowdguard_soak [--levels N] [--dt S] [--warmup K] [--max-growth-kb KB] [--content DIR]
-// Memory growth is taken from the end of level K (start-up and first-use caches done) to
-// the end of the last level; with --max-growth-kb the run fails above that bound. The heap
-// column (what malloc has handed out) tells memory still in use from a heap that only
-// grew more ragged.
+// Memory growth is taken from the end of level K (start-up and first-use caches done; by
+// default every level of the build list played once, and 10 more) to the end of the last level; with --max-growth-kb
+// the run fails above that bound. The heap column (what malloc has handed out) tells memory still in use from a heap
+// that only grew more ragged.
 #include <fmt/format.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 
 #include "app/GameStartup.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "save/SaveLoadSystem.h"
 #include "scenario/LevelBot.h"
 #include "support/EngineTest.h"
@@ -41,14 +42,14 @@ long HeapInUseKb() {
 
 // NOLINTNEXTLINE(bugprone-exception-escape): an exception that reaches main ends the tool with its message.
 int main(int argc, char** argv) {
-  int levels = 20, warmup = 10;
+  int levels = 20, warmup = -1;
   float dt = 1.0f / 60.0f;
   long maxGrowthKb = -1;
   std::string content = (SourceDir() / "content").string();
   CLI::App cli{"Soak: the real game played level after level by a bot"};
   cli.add_option("--levels", levels, "Levels to play")->check(CLI::Range(1, 1'000'000));
   cli.add_option("--dt", dt, "Fixed frame time")->check(CLI::Range(0.001f, 0.1f));
-  cli.add_option("--warmup", warmup, "Levels before memory growth is counted");
+  cli.add_option("--warmup", warmup, "Levels before memory growth is counted (default: the build list's, and 10)");
   cli.add_option("--max-growth-kb", maxGrowthKb, "Fail when memory grows by more after the warm-up");
   cli.add_option("--content", content, "Content folder");
   CLI11_PARSE(cli, argc, argv);
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   engine::HeadlessDriver driver(world, dt);
   if (!StartGame(world, content)) return 1;
   LevelBot bot(driver);
+  // Each level's first visit fills caches of its own (templates, pools at a new peak).
+  if (warmup < 0) warmup = engine::SceneManager::sceneCountInBuildSettings() - 1 + 10;
   std::printf("level result  frames  rss_kb  heap_kb  frame_max_ms  frame_p99_ms  frames_over_1ms  coins\n");
   long baseline = 0, heapBaseline = 0;
   std::vector<double> frameMs;
