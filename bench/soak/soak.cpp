@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   cli.add_option("--dt", dt, "Fixed frame time")->check(CLI::Range(0.001f, 0.1f));
   cli.add_option("--warmup", warmup, "Levels before memory growth is counted (default: the build list's, and 10)");
   cli.add_option("--max-growth-kb", maxGrowthKb, "Fail when memory grows by more after the warm-up");
-  cli.add_option("--content", content, "Content folder");
+  cli.add_option("--content", content, "Content folder")->take_last();  // tools/soak.sh names one; a later one wins
   CLI11_PARSE(cli, argc, argv);
 
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
