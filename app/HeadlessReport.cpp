@@ -41,8 +41,11 @@ class GameEventPrinter : public Behaviour {
     for (size_t i = entries.size() - fresh; i < entries.size(); ++i)
       Tell(fmt::format("{}: {} {}", entries[i].category, entries[i].title, entries[i].detail));
     printed_ = written;
-    const auto& played = Audio::Played();
-    for (; sounds_ < played.size(); ++sounds_) Tell("sound: " + played[sounds_]);
+    const auto& recent = Audio::RecentlyPlayed();
+    uint64_t started = Audio::PlayedCount();
+    size_t freshSounds = static_cast<size_t>(std::min<uint64_t>(started - sounds_, recent.size()));
+    for (size_t i = recent.size() - freshSounds; i < recent.size(); ++i) Tell("sound: " + recent[i]);
+    sounds_ = started;
     WatchVip();
   }
 
@@ -84,7 +87,7 @@ class GameEventPrinter : public Behaviour {
     if (!quiet) Say(what);
   }
   uint64_t printed_ = 0;
-  size_t sounds_ = 0;
+  uint64_t sounds_ = 0;
   int punches_ = 0;
   const VIPController* vip_ = nullptr;
   int hp_ = 0;

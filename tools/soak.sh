@@ -1,7 +1,7 @@
 #!/bin/sh
 # Soak: plays the real game headless, level after level, with a simple bot, and prints the
 # resident memory and frame times of every level. Fails when memory grows by more than
-# 1 MB after the first 10 levels.
+# 1 MB after the warm-up (every level of the build list played once, and 10 more).
 #   tools/soak.sh [LEVELS] [more crowdguard_soak options]   (default 1000 levels)
 # Needs the release build (cmake --preset release && cmake --build --preset release).
 set -eu
@@ -13,4 +13,4 @@ if [ ! -x "$soak" ]; then
 fi
 levels=${1:-1000}
 [ $# -gt 0 ] && shift
-exec "$soak" --levels "$levels" --warmup 10 --max-growth-kb 1024 --content "$here/content" "$@"
+exec "$soak" --levels "$levels" --max-growth-kb 1024 --content "$here/content" "$@"

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 #include <algorithm>
+#include <map>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
@@ -15,7 +16,9 @@ struct AudioState : WorldService {
   }
   std::shared_ptr<Mixer> mixer;
   std::shared_ptr<AudioOutput> output;
-  std::vector<std::string> played;
+  std::deque<std::string> recent;
+  uint64_t playedCount = 0;
+  std::map<std::string, uint64_t, std::less<>> playedByName;  // one entry per clip name
 };
 
 AudioState& State() { return World::Current().Service<AudioState>(); }
@@ -25,7 +28,13 @@ AudioState& State() { return World::Current().Service<AudioState>(); }
 void Audio::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
   AudioState& s = State();
   std::string name = clip ? clip->name() : std::string();
-  if (s.mixer->Play(std::move(clip), volume)) s.played.push_back(std::move(name));
+  if (!s.mixer->Play(std::move(clip), volume)) return;
+  ++s.playedCount;
+  auto counted = s.playedByName.find(name);
+  if (counted == s.playedByName.end()) counted = s.playedByName.emplace(name, 0).first;
+  ++counted->second;
+  s.recent.push_back(std::move(name));
+  if (s.recent.size() > kRecentKept) s.recent.pop_front();
 }
 
 void Audio::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume) {
@@ -43,7 +52,15 @@ void Audio::setPaused(bool paused) {
   if (s.output) s.output->SetPaused(paused);
 }
 
-const std::vector<std::string>& Audio::Played() { return State().played; }
+uint64_t Audio::PlayedCount() { return State().playedCount; }
+
+uint64_t Audio::PlayedCount(std::string_view name) {
+  const AudioState& s = State();
+  auto counted = s.playedByName.find(name);
+  return counted == s.playedByName.end() ? 0 : counted->second;
+}
+
+const std::deque<std::string>& Audio::RecentlyPlayed() { return State().recent; }
 const std::shared_ptr<Mixer>& Audio::mixer() { return State().mixer; }
 
 void Audio::SetOutput(std::shared_ptr<AudioOutput> output) {

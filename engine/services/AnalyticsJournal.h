@@ -12,13 +12,15 @@
 namespace engine {
 
 // Where the analytics and social SDK stand-ins record what the game sent them:
-// one JSON object per line, appended to <dataDir>/analytics.jsonl (kept in memory
-// only when the world has no data directory), each also mirrored to the log window.
+// one JSON object per line, appended to <dataDir>/analytics.jsonl (no file when the
+// world has no data directory), the latest also kept in memory and each mirrored to
+// the log window.
 // A line is {"frame", "time" (run clock, seconds), "sdk", "event", ...fields}.
 class AnalyticsJournal : public WorldService {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
-  static constexpr size_t kMemoryLimit = 4096;  // lines kept in memory, newest last
+  // Lines kept in memory, newest last: enough for a look at the latest; the file has them all.
+  static constexpr size_t kMemoryLimit = 256;
 
   explicit AnalyticsJournal(World& world);
   ~AnalyticsJournal() override;
@@ -32,7 +34,7 @@ class AnalyticsJournal : public WorldService {
   void Record(std::string_view sdk, std::string_view event, const nlohmann::ordered_json& fields, std::string summary,
               std::string_view category);
 
-  // The lines recorded in this run, without their line ends.
+  // The latest lines recorded in this run (at most kMemoryLimit), without their line ends.
   const std::deque<std::string>& Lines() const { return lines_; }
   // The journal file; empty when memory only.
   const std::filesystem::path& File() const { return file_; }

@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <deque>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
@@ -29,7 +31,9 @@ TEST_F(AudioTest, EffectsSumOverTheMusicAndEndWithTheirClip) {
   EXPECT_NEAR(At(out, 3), std::tanh(0.1f), 1e-6f) << "the effects have ended";
   EXPECT_NEAR(At(out, 5), std::tanh(0.1f), 1e-6f) << "the music loops";
   EXPECT_EQ(Audio::mixer()->PlayingEffects(), 0);
-  EXPECT_EQ(Audio::Played(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Audio::RecentlyPlayed(), (std::deque<std::string>{"a", "b"}));
+  EXPECT_EQ(Audio::PlayedCount(), 2u);
+  EXPECT_EQ(Audio::PlayedCount("a"), 1u);
 }
 
 TEST_F(AudioTest, MutedEffectsAreNeitherPlayedNorNotedAndTheMusicComesBackAtOnce) {
@@ -37,7 +41,9 @@ TEST_F(AudioTest, MutedEffectsAreNeitherPlayedNorNotedAndTheMusicComesBackAtOnce
   Audio::PlayOneShot(Flat("long", 1000, 0.2f));
   Audio::setMuted(true);
   Audio::PlayOneShot(Flat("quiet", 10, 0.5f));
-  EXPECT_EQ(Audio::Played(), std::vector<std::string>{"long"});
+  EXPECT_EQ(Audio::RecentlyPlayed(), std::deque<std::string>{"long"});
+  EXPECT_EQ(Audio::PlayedCount(), 1u);
+  EXPECT_EQ(Audio::PlayedCount("quiet"), 0u);
   for (float s : Audio::Pull(200)) EXPECT_EQ(s, 0.0f);
   Audio::setMuted(false);
   EXPECT_EQ(Audio::mixer()->PlayingEffects(), 0) << "what played when muted is gone";
@@ -52,6 +58,18 @@ TEST_F(AudioTest, APauseHoldsEverythingWhereItIs) {
   for (float s : Audio::Pull(50)) EXPECT_EQ(s, 0.0f);
   Audio::setPaused(false);
   EXPECT_NEAR(At(Audio::Pull(1), 0), std::tanh(0.2f), 1e-6f);
+}
+
+// A long session counts every effect but keeps only the latest names in memory.
+TEST_F(AudioTest, EveryEffectIsCountedButOnlyTheLatestNamesAreKept) {
+  const size_t total = Audio::kRecentKept * 2 + 1;
+  for (size_t i = 0; i < total; ++i) Audio::PlayOneShot(Flat(i % 2 == 0 ? "coin" : "punch", 1, 0.01f));
+  EXPECT_EQ(Audio::PlayedCount(), total);
+  EXPECT_EQ(Audio::PlayedCount("coin"), Audio::kRecentKept + 1);
+  EXPECT_EQ(Audio::PlayedCount("punch"), Audio::kRecentKept);
+  ASSERT_EQ(Audio::RecentlyPlayed().size(), Audio::kRecentKept);
+  EXPECT_EQ(Audio::RecentlyPlayed().back(), "coin");
+  EXPECT_EQ(Audio::RecentlyPlayed().front(), "punch") << "the oldest kept follows those dropped";
 }
 
 TEST_F(AudioTest, ABurstOfEffectsKeepsOnlyTheNewest) {

@@ -32,9 +32,6 @@ class GameSoundsTest : public GameScenario {
     throw std::runtime_error("no settings panel");
   }
   void CreditCoin() { SLS::Data().Game.Coins.SetValue(SLS::Data().Game.Coins.Value() + 1); }
-  size_t CountPlayed(const std::string& name) {
-    return static_cast<size_t>(std::count(Audio::Played().begin(), Audio::Played().end(), name));
-  }
 };
 
 TEST_F(GameSoundsTest, EveryClipIsMadeAudibleAndTheMusicLoopsWithoutAClick) {
@@ -64,14 +61,14 @@ TEST_F(GameSoundsTest, GameEventsPlayTheirEffects) {
       {[] { ActorEvents::OnPropBurst.Raise(Vector3(0)); }, "burst"},
   };
   for (const Case& c : cases) {
-    size_t before = Audio::Played().size();
+    uint64_t before = Audio::PlayedCount();
     c.happen();
-    ASSERT_EQ(Audio::Played().size(), before + 1) << c.sound;
-    EXPECT_EQ(Audio::Played().back(), c.sound);
+    ASSERT_EQ(Audio::PlayedCount(), before + 1) << c.sound;
+    EXPECT_EQ(Audio::RecentlyPlayed().back(), c.sound);
   }
-  size_t before = Audio::Played().size();
+  uint64_t before = Audio::PlayedCount();
   SLS::Data().Game.Coins.SetValue(0);
-  EXPECT_EQ(Audio::Played().size(), before) << "a count set lower credits nothing";
+  EXPECT_EQ(Audio::PlayedCount(), before) << "a count set lower credits nothing";
 }
 
 TEST_F(GameSoundsTest, TheSoundSettingSilencesEverythingAtOnceAndBringsItBack) {
@@ -82,13 +79,13 @@ TEST_F(GameSoundsTest, TheSoundSettingSilencesEverythingAtOnceAndBringsItBack) {
   EXPECT_EQ(Loudness(Audio::Pull(Audio::kSampleRate / 2)), 0.0f) << "silent from the press on";
   CreditCoin();
   GameC::Instance->LevelEnd(true);
-  EXPECT_EQ(CountPlayed("coin") + CountPlayed("win"), 0u) << "nothing plays while sound is off";
+  EXPECT_EQ(Audio::PlayedCount("coin") + Audio::PlayedCount("win"), 0u) << "nothing plays while sound is off";
   EXPECT_EQ(Loudness(Audio::Pull(Audio::kSampleRate / 2)), 0.0f);
 
   settings().OnSoundClick();
   EXPECT_GT(Loudness(Audio::Pull(Audio::kSampleRate / 2)), 0.01f) << "the music is back at once";
   CreditCoin();
-  EXPECT_EQ(CountPlayed("coin"), 1u);
+  EXPECT_EQ(Audio::PlayedCount("coin"), 1u);
 }
 
 TEST_F(GameSoundsTest, ARestartWithSoundOffStartsSilent) {
@@ -99,7 +96,7 @@ TEST_F(GameSoundsTest, ARestartWithSoundOffStartsSilent) {
   EXPECT_TRUE(Audio::muted());
   EXPECT_EQ(Loudness(Audio::Pull(Audio::kSampleRate / 4)), 0.0f);
   CreditCoin();
-  EXPECT_TRUE(Audio::Played().empty());
+  EXPECT_EQ(Audio::PlayedCount(), 0u);
 }
 
 }  // namespace

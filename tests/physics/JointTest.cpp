@@ -1,5 +1,7 @@
 // The configurable joint: held in place, and turned by its drive to the target rotation.
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/internal/BulletAllocator.h"
+#include "engine/physics/internal/Simulation.h"
 #include "physics/PhysicsScene.h"
 #include "support/EngineTest.h"
 
@@ -117,6 +119,75 @@ TEST_F(JointTest, AJointWaitsForItsConnectedBodyAndLetsGoWhenItIsDestroyed) {
   Step(30);
   EXPECT_FALSE(joint->IsConnected());
   EXPECT_LT(limb->transform().position().y, y - 0.5f) << "falls once nothing holds it";
+}
+
+// Ragdolls come and go all session long: every way a joint or its body leaves must
+// give its Bullet constraint back, and leave no block of Bullet's memory behind.
+TEST_F(JointTest, JointsAndBodiesThatComeAndGoLeaveNothingBehind) {
+  struct Case {
+    const char* name;
+    void (*leave)(GameObject* torso, GameObject* limb, GameObject* spare);
+  };
+  const Case cases[] = {
+      {"joint first",
+       [](GameObject* torso, GameObject* limb, GameObject*) {
+         Destroy(limb);
+         Destroy(torso);
+       }},
+      {"connected body first",
+       [](GameObject* torso, GameObject* limb, GameObject*) {
+         DestroyImmediate(torso);
+         Destroy(limb);
+       }},
+      {"own body first",
+       [](GameObject* torso, GameObject* limb, GameObject*) {
+         DestroyImmediate(limb->GetComponent<Rigidbody>());
+         Destroy(limb);
+         Destroy(torso);
+       }},
+      {"reconnected and made kinematic",
+       [](GameObject* torso, GameObject* limb, GameObject* spare) {
+         limb->GetComponent<ConfigurableJoint>()->setConnectedBody(Ref<Rigidbody>(spare->GetComponent<Rigidbody>()));
+         PhysicsWorld::Current().SyncTransforms();
+         spare->GetComponent<Rigidbody>()->setIsKinematic(false);
+         PhysicsWorld::Current().SyncTransforms();
+         Destroy(limb);
+         Destroy(torso);
+       }},
+      {"switched off",
+       [](GameObject* torso, GameObject* limb, GameObject*) {
+         limb->SetActive(false);
+         PhysicsWorld::Current().SyncTransforms();
+         Destroy(limb);
+         Destroy(torso);
+       }},
+  };
+  GameObject* spare = Spawn("spare", {3, 5, 0});
+  AddBox(spare, {1, 1, 1});
+  AddBody(spare, true);
+  auto& dynamics = PhysicsWorld::Current().simulation().dynamics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto round = [&] {
+      GameObject* torso = Spawn("torso", {0, 5, 0});
+      AddBox(torso, {1, 1, 1});
+      Rigidbody* torsoBody = AddBody(torso, true);
+      GameObject* limb = Limb({0, 4, 0}, math::Identity(), torsoBody);
+      Step(2);
+      ASSERT_TRUE(limb->GetComponent<ConfigurableJoint>()->IsConnected());
+      EXPECT_EQ(dynamics.getNumConstraints(), 1);
+      c.leave(torso, limb, spare);
+      spare->GetComponent<Rigidbody>()->setIsKinematic(true);
+      Step(2);
+      EXPECT_EQ(dynamics.getNumConstraints(), 0);
+    };
+    round();  // Bullet's lists grow to their size once
+    int objects = dynamics.getNumCollisionObjects();
+    uint64_t blocks = physics_detail::BulletAllocator::BlocksInUse();
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_EQ(dynamics.getNumCollisionObjects(), objects);
+    EXPECT_EQ(physics_detail::BulletAllocator::BlocksInUse(), blocks);
+  }
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ class RealLevelTest : public ShippedLevelPlay, public ::testing::WithParamInterf
   void TearDown() override {
     for (const LogCapture::Line& line : log_.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
   }
-  static int Heard(const std::string& sound) {
-    return static_cast<int>(std::count(Audio::Played().begin(), Audio::Played().end(), sound));
-  }
+  static int Heard(const std::string& sound) { return static_cast<int>(Audio::PlayedCount(sound)); }
   LogCapture log_;
 };
 

@@ -141,6 +141,20 @@ TEST_F(AnalyticsSdkTest, AppendsAcrossRunsAndStartsAfreshAfterATornLine) {
   EXPECT_EQ(FileText(JournalFile()).back(), '\n');
 }
 
+// A long session: the file gets every line, memory keeps only the latest.
+TEST_F(AnalyticsSdkTest, TheFileHasEveryLineAndMemoryOnlyTheLatest) {
+  const size_t total = AnalyticsJournal::kMemoryLimit + 10;
+  AnalyticsSdk::Current().Initialize();
+  for (size_t i = 1; i < total; ++i)
+    AnalyticsSdk::Current().NewProgressionEvent(ProgressionStatus::Start, "Game", "Level_" + std::to_string(i));
+  std::vector<std::string> lines = FileLines(JournalFile());
+  ASSERT_EQ(lines.size(), total);
+  const auto& kept = AnalyticsJournal::Current().Lines();
+  ASSERT_EQ(kept.size(), AnalyticsJournal::kMemoryLimit);
+  EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end()),
+            std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(kept.size()), lines.end()));
+}
+
 TEST_F(AnalyticsSdkTest, NamesFromTheGameBecomeExactlyOneValidLine) {
   struct Case {
     std::string name;

@@ -33,6 +33,7 @@ struct FreeBlock {
 std::mutex lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
 std::atomic<uint64_t> systemAllocations{0};
+std::atomic<uint64_t> blocksInUse{0};
 
 void* Allocate(size_t size) {
   size_t need = size + sizeof(Header);
@@ -54,6 +55,7 @@ void* Allocate(size_t size) {
   auto* header = static_cast<Header*>(raw);
   header->magic = kMagic;
   header->sizeClass = c;
+  blocksInUse.fetch_add(1, std::memory_order_relaxed);
   return header + 1;
 }
 
@@ -65,6 +67,7 @@ void Release(void* p) {
     return;
   }
   header->magic = 0;
+  blocksInUse.fetch_sub(1, std::memory_order_relaxed);
   uint32_t c = header->sizeClass;
   if (c >= kLarge) {
     std::free(header);
@@ -96,5 +99,6 @@ void BulletAllocator::Install() {
 }
 
 uint64_t BulletAllocator::SystemAllocations() { return systemAllocations.load(); }
+uint64_t BulletAllocator::BlocksInUse() { return blocksInUse.load(); }
 
 }  // namespace engine::physics_detail

@@ -14,6 +14,8 @@ class BulletAllocator {
   static void Install();
   // Blocks taken from the system so far (pooled and large).
   static uint64_t SystemAllocations();
+  // Blocks handed to Bullet and not given back yet (0 while the pool is off).
+  static uint64_t BlocksInUse();
 };
 
 }  // namespace engine::physics_detail
