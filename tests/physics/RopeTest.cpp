@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
+#include "engine/physics/internal/Simulation.h"
 #include "physics/PhysicsScene.h"
 #include "support/EngineTest.h"
 
@@ -33,6 +34,15 @@ class RopeTest : public EngineTest {
   int raises = 0;
   std::vector<RopeContact> last;
 };
+
+// Cells of the ropes' collision cache that still belong to `shape`.
+int CachedCellsOf(const btCollisionShape* shape) {
+  const btSparseSdf<3>& cache = PhysicsWorld::Current().simulation().dynamics().getWorldInfo().m_sparsesdf;
+  int n = 0;
+  for (int i = 0; i < cache.cells.size(); ++i)
+    for (const btSparseSdf<3>::Cell* c = cache.cells[i]; c; c = c->next) n += c->pclient == shape;
+  return n;
+}
 
 TEST_F(RopeTest, ElementsLinkNeighbouringParticlesInOrder) {
   Rope* rope = HungRope();
@@ -71,6 +81,23 @@ TEST_F(RopeTest, TheSolverReportsEveryStepAndTouchesCarryParticleAndDistance) {
     // The particle really is at that distance above the block's top face (y = 2).
     EXPECT_NEAR(rope->particlePosition(c.particle).y - 2, c.distance, 0.05f);
   }
+}
+
+// The cache is keyed by shape address: a shape made later at the same address must not
+// read a gone shape's distances.
+TEST_F(RopeTest, AShapeThatGoesTakesItsCachedDistancesWithIt) {
+  GameObject* block = Spawn("block", {0, 1.5f, 0});
+  AddBox(block, {1, 1, 2});
+  HungRope(false);
+  Step(60);
+  const auto& objects = PhysicsWorld::Current().simulation().dynamics().getCollisionObjectArray();
+  const btCollisionShape* shape = nullptr;
+  for (int i = 0; i < objects.size(); ++i)
+    if (CachedCellsOf(objects[i]->getCollisionShape()) > 0) shape = objects[i]->getCollisionShape();
+  ASSERT_NE(shape, nullptr) << "the rope never touched the block";
+  Destroy(block);
+  Step(2);  // gone at the end of the first frame, its shape freed in the next step
+  EXPECT_EQ(CachedCellsOf(shape), 0);
 }
 
 TEST_F(RopeTest, ATornElementLetsTheRopeComeApartThereAndStaysListed) {

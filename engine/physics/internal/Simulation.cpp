@@ -206,8 +206,11 @@ void Simulation::Remove(ColliderRecord* c) {
   }
   if (c->resolved) Unresolve(*c);
   triggers_.Forget(c->id);
-  // A body may still point at the shape until its rebuild in the next flush.
-  if (c->shape) retiredShapes_.push_back(std::move(c->shape));
+  // A body may still point at the shape until its rebuild in the next flush, which frees it.
+  if (c->shape) {
+    retiredShapes_.push_back(std::move(c->shape));
+    needsFlush_ = true;
+  }
   int id = c->id;
   colliderSlots_[static_cast<size_t>(id)].reset();
   freeIds_.push_back(id);
@@ -294,6 +297,16 @@ void Simulation::Flush() {
     if (!j->inWorld) TryConnect(*j);
   for (auto& r : ropes_)
     if (!r->inWorld) TryBuildRope(*r);
+  FreeRetiredShapes();
+}
+
+void Simulation::FreeRetiredShapes() {
+  // The ropes' collision cache keys its cells by shape address: a shape made later at a
+  // freed one's address would otherwise read the old shape's distances. (Bullet leaves its
+  // cell count as it was, and resets the whole cache when that count passes its cap.)
+  btSparseSdf<3>& cache = dynamics_->getWorldInfo().m_sparsesdf;
+  if (cache.ncells > 0)
+    for (auto& shape : retiredShapes_) cache.ncells -= cache.RemoveReferences(shape.get());
   retiredShapes_.clear();
 }
 

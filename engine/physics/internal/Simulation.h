@@ -105,6 +105,7 @@ class Simulation {
   void SyncOwnObject(ColliderRecord& collider);
   btTransform ColliderWorldPose(const ColliderRecord& collider, Pose& objectPose) const;
   void QueueResolve(ColliderRecord& collider);
+  void FreeRetiredShapes();
   // Joints and ropes
   void TryConnect(JointRecord& joint);
   void Disconnect(JointRecord& joint);
