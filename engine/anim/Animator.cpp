@@ -25,6 +25,7 @@ const char* TypeName(AnimatorParameterType type) {
 void Animator::EnsureBuilt() {
   if (built_) return;
   built_ = true;
+  settled_ = false;
   valueNames_.clear();
   values_.clear();
   for (const AnimatorParameter& p : controller.parameters) {
@@ -64,6 +65,8 @@ void Animator::Link() {
   };
   for (const AnimatorTransition& t : controller.anyStateTransitions) add(t);
   anyStateTransitionCount_ = transitions_.size();
+  auto timed = [](const AnimatorTransition& t) { return t.hasExitTime; };
+  bool anyStateTimed = std::any_of(controller.anyStateTransitions.begin(), controller.anyStateTransitions.end(), timed);
   for (size_t i = 0; i < controller.states.size(); ++i) {
     const AnimatorState& s = controller.states[i];
     StateLinks& links = stateLinks_[i];
@@ -71,6 +74,7 @@ void Animator::Link() {
     links.speed = s.speed;
     links.length = s.length;
     links.turns = s.bodyTurn != Vector3(0);
+    links.timed = anyStateTimed || std::any_of(s.transitions.begin(), s.transitions.end(), timed);
     links.bodyTurn = math::Euler(s.bodyTurn);
     links.firstTransition = transitions_.size();
     links.transitionCount = s.transitions.size();
@@ -103,6 +107,7 @@ const Animator::Value* Animator::Lookup(const std::string& name) const {
 
 Animator::Value* Animator::ForWrite(const std::string& name, AnimatorParameterType type) {
   EnsureBuilt();
+  settled_ = false;
   int index = Find(name);
   if (index < 0) {
     if (!controller.states.empty())
@@ -193,6 +198,7 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
   }
   current_ = {index, normalizedTime};
   transitioning_ = false;
+  settled_ = false;
 }
 
 void Animator::CrossFade(const std::string& stateName, float seconds, float normalizedTime) {
@@ -278,6 +284,7 @@ void Animator::Take(const Transition& t) {
 }
 
 void Animator::Begin(int to, float duration, float offset) {
+  settled_ = false;
   if (duration <= 0) {
     current_ = {to, offset};
     transitioning_ = false;
@@ -300,9 +307,13 @@ void Animator::Evaluate(float dt) {
     if (transitionElapsed_ + 1e-6f >= transitionDuration_) {
       current_ = next_;
       transitioning_ = false;
+      settled_ = false;
     }
   }
-  if (!transitioning_) TryTransitions();
+  if (!transitioning_) {
+    const StateLinks* s = LinksAt(current_.state);
+    if (!settled_ || (s && s->timed)) settled_ = !TryTransitions();
+  }
   ApplyPose();
 }
 
@@ -320,6 +331,7 @@ Pose Animator::StatePose(const Playing& playing) const {
 
 void Animator::ApplyPose() {
   if (!rig_.IsBound()) rig_.Bind(transform());
+  rig_.Prefetch();  // while the pose is worked out
   Pose pose = StatePose(current_);
   if (transitioning_)
     pose = Pose::Blend(pose, StatePose(next_), std::clamp(transitionElapsed_ / transitionDuration_, 0.0f, 1.0f));

@@ -98,6 +98,7 @@ class Animator : public Behaviour {
     const PoseLibrary::Clip* pose = nullptr;  // null: no pose, or an unknown one
     float speed = 1, length = 1;
     bool turns = false;  // bodyTurn is not zero
+    bool timed = false;  // a way out of it has an exit time, so waiting can open it
     Quaternion bodyTurn{1, 0, 0, 0};
     size_t firstTransition = 0, transitionCount = 0;
   };
@@ -129,6 +130,9 @@ class Animator : public Behaviour {
   std::vector<std::pair<std::string, size_t>> unlinked_;
   Playing current_, next_;
   bool transitioning_ = false;
+  // The last look at the transitions found none to take, and neither the
+  // parameters nor the state have changed since: only an exit time could open one.
+  bool settled_ = false;
   float transitionElapsed_ = 0, transitionDuration_ = 0;
   bool built_ = false;
   bool resetOnEnable_ = false;

@@ -105,7 +105,7 @@ void Transform::setLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
-void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+void Transform::SetLocalPoses(std::span<const LocalPose> poses, const Transform* root) {
   constexpr size_t kMax = 32;
   if (poses.size() > kMax) {
     for (const LocalPose& p : poses) {
@@ -127,7 +127,7 @@ void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
   for (size_t i = 0; i < poses.size(); ++i) {
     if (!changed[i]) continue;
     bool covered = false;
-    for (const Transform* p = poses[i].transform->parent_; p && !covered; p = p->parent_)
+    for (const Transform* p = poses[i].transform->parent_; p && !covered; p = p == root ? nullptr : p->parent_)
       for (size_t j = 0; j < poses.size() && !covered; ++j) covered = changed[j] && poses[j].transform == p;
     if (!covered) poses[i].transform->MarkDirty();
   }

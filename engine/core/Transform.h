@@ -43,13 +43,15 @@ class Transform final : public Component {
 
   // Local poses of several transforms of one hierarchy, set together (a rig's
   // bones, every frame): what does not change is left alone, and each changed
-  // subtree is marked once instead of once per setter and bone.
+  // subtree is marked once instead of once per setter and bone. With `root`
+  // (the object the transforms were found below), the search for a changed
+  // ancestor stops there.
   struct LocalPose {
     Transform* transform;
     Vector3 position;
     Quaternion rotation;
   };
-  static void SetLocalPoses(std::span<const LocalPose> poses);
+  static void SetLocalPoses(std::span<const LocalPose> poses, const Transform* root = nullptr);
 
   Vector3 forward() const { return rotation() * math::Forward; }
   Vector3 right() const { return rotation() * math::Right; }
