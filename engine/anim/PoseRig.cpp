@@ -53,7 +53,6 @@ void PoseRig::Prefetch() {
   for (size_t k = 0; k < liveCount_; ++k) {
     const Transform* t = live_[k].transform;
     __builtin_prefetch(&t->localPosition());
-    __builtin_prefetch(&t->hasChanged);
   }
 }
 

@@ -92,9 +92,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
+  if (subtreeMarked_) return;
   worldDirty_ = true;
-  hasChanged = true;
+  hasChanged_ = true;
   for (Transform* child : children_) child->MarkDirty();
+  subtreeMarked_ = true;
+}
+
+void Transform::ClearChanged() {
+  hasChanged_ = false;
+  // A marked ancestor has every transform below it marked: the first unmarked one ends the walk.
+  for (Transform* t = this; t && t->subtreeMarked_; t = t->parent_) t->subtreeMarked_ = false;
 }
 
 void Transform::setLocalPosition(const Vector3& v) {
@@ -144,6 +152,7 @@ const Matrix4& Transform::localToWorldMatrix() const {
                     glm::scale(Matrix4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldDirty_ = false;
+    subtreeMarked_ = false;
   }
   return world_;
 }

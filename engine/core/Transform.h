@@ -71,7 +71,8 @@ class Transform final : public Component {
 
   // Set whenever the world pose changes (self or an ancestor); whoever syncs
   // with transforms (physics, rendering) clears it.
-  bool hasChanged = true;
+  bool hasChanged() const { return hasChanged_; }
+  void ClearChanged();
 
  private:
   friend class GameObject;
@@ -85,7 +86,11 @@ class Transform final : public Component {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4 world_{1.0f};
+  bool hasChanged_ = true;
   mutable bool worldDirty_ = true;
+  // This transform and everything below it are dirty and changed: marking it
+  // again has nothing to do (physics moves a figure, then its animator its bones).
+  mutable bool subtreeMarked_ = false;
 };
 
 }  // namespace engine
