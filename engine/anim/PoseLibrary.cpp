@@ -41,6 +41,7 @@ struct BoneTurn {
   bool moving = false;                   // some channel varies some axis
   std::array<bool, 3> moves{};           // per axis x, y, z: some channel varies it
   std::array<Quaternion, 3> fixed{};     // per axis: the turn of an axis that does not move
+  std::array<bool, 3> still{};           // per axis: it neither moves nor is held away from 0
   Vector3 held{0, 0, 0};                 // the sum of the fixed parts of the angles
   Quaternion constant{1, 0, 0, 0};       // the whole turn, for a bone that does not move
 };
@@ -146,13 +147,19 @@ const Vector3 kAxes[3] = {math::Right, math::Up, math::Forward};
 Quaternion AxisTurn(float degrees, int axis) { return glm::angleAxis(glm::radians(degrees), kAxes[axis]); }
 
 // The turn of Euler angles as math::Euler makes it, about y, then x, then z,
-// with only the moving axes computed.
+// with only the moving axes computed and the still ones (no turn) left out
+// (the same turn; at most a zero component may come out as -0 instead of 0).
 Quaternion Turn(const BoneTurn& b, const Vector3& euler) {
-  auto turn = [&](int axis) {
+  Quaternion q{1, 0, 0, 0};
+  bool first = true;
+  for (int axis : {1, 0, 2}) {
     auto a = static_cast<size_t>(axis);
-    return b.moves[a] ? AxisTurn(euler[axis], axis) : b.fixed[a];
-  };
-  return turn(1) * turn(0) * turn(2);
+    if (b.still[a]) continue;
+    Quaternion t = b.moves[a] ? AxisTurn(euler[axis], axis) : b.fixed[a];
+    q = first ? t : q * t;
+    first = false;
+  }
+  return q;
 }
 
 CompiledPose Compile(const PoseDef& def) {
@@ -180,7 +187,11 @@ CompiledPose Compile(const PoseDef& def) {
     for (const Channel* ch : b.channels)
       for (int axis = 0; axis < 3; ++axis)
         if (!b.moves[static_cast<size_t>(axis)]) b.held[axis] += Sample(*ch, 0)[axis];
-    for (int axis = 0; axis < 3; ++axis) b.fixed[static_cast<size_t>(axis)] = AxisTurn(b.held[axis], axis);
+    for (int axis = 0; axis < 3; ++axis) {
+      auto a = static_cast<size_t>(axis);
+      b.fixed[a] = AxisTurn(b.held[axis], axis);
+      b.still[a] = !b.moves[a] && b.held[axis] == 0;
+    }
     if (!b.moving && b.held != Vector3(0)) b.constant = Turn(b, b.held);
     c.turns.push_back(std::move(b));
   }
