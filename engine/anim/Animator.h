@@ -72,7 +72,7 @@ class Animator : public Behaviour {
 
  private:
   struct Value {
-    AnimatorParameterType type;
+    AnimatorParameterType type = AnimatorParameterType::Trigger;
     float f = 0;
     int i = 0;
     bool b = false;

@@ -58,7 +58,7 @@ void PoseRig::Prefetch() {
 
 void PoseRig::Apply(const Pose& pose) {
   if (deathsSeen_ != Object::DeathCount()) Recount();
-  std::array<Transform::LocalPose, kBoneCount> bones;
+  std::array<Transform::LocalPose, kBoneCount> bones{};
   for (size_t k = 0; k < liveCount_; ++k) {
     const Live& bone = live_[k];
     const BonePose& offset = pose.bones[bone.bone];
