@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -25,10 +26,24 @@ class AnimationSystem final : public WorldService {
   void Update();
 
  private:
+  // The registered components, and the plain pointers a frame walks: looked
+  // at again only when the list changed or some object has died.
+  template <class T>
+  struct Roster {
+    std::vector<Ref<T>> refs;
+    std::vector<T*> live;
+    bool stale = true;
+    uint64_t deathsSeen = 0;
+
+    void Add(T& component);
+    void Remove(const T& component);
+    const std::vector<T*>& Live();
+  };
+
   World& world_;
   int hook_;
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animation>> animations_;
+  Roster<Animator> animators_;
+  Roster<Animation> animations_;
 };
 
 }  // namespace engine

@@ -25,18 +25,61 @@ const char* TypeName(AnimatorParameterType type) {
 void Animator::EnsureBuilt() {
   if (built_) return;
   built_ = true;
+  settled_ = false;
+  valueNames_.clear();
   values_.clear();
   for (const AnimatorParameter& p : controller.parameters) {
-    if (Find(p.name)) continue;
-    values_.push_back(
-        {p.name, p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+    if (Find(p.name) >= 0) continue;
+    valueNames_.push_back(p.name);
+    values_.push_back({p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
   }
+  Link();
   int start = controller.defaultState.empty() ? 0 : StateIndex(controller.defaultState);
   current_ = {controller.states.empty() ? -1 : std::max(start, 0), 0};
   next_ = {};
   transitioning_ = false;
   for (const std::string& problem : controller.Validate())
     WarnOnce("graph:" + problem, "Animator on '" + gameObject().name + "': " + problem);
+}
+
+void Animator::Link() {
+  stateLinks_.assign(controller.states.size(), {});
+  transitions_.clear();
+  conditions_.clear();
+  unlinked_.clear();
+  auto add = [&](const AnimatorTransition& t) {
+    Transition& out = transitions_.emplace_back();
+    out.to = StateIndex(t.to);
+    out.hasExitTime = t.hasExitTime;
+    out.canTransitionToSelf = t.canTransitionToSelf;
+    out.exitTime = t.exitTime;
+    out.duration = t.duration;
+    out.offset = t.offset;
+    out.firstCondition = conditions_.size();
+    out.conditionCount = t.conditions.size();
+    for (const AnimatorCondition& c : t.conditions) {
+      int value = Find(c.parameter);
+      if (value < 0) unlinked_.emplace_back(c.parameter, conditions_.size());
+      conditions_.push_back({value, c.mode, c.threshold});
+    }
+  };
+  for (const AnimatorTransition& t : controller.anyStateTransitions) add(t);
+  anyStateTransitionCount_ = transitions_.size();
+  auto timed = [](const AnimatorTransition& t) { return t.hasExitTime; };
+  bool anyStateTimed = std::any_of(controller.anyStateTransitions.begin(), controller.anyStateTransitions.end(), timed);
+  for (size_t i = 0; i < controller.states.size(); ++i) {
+    const AnimatorState& s = controller.states[i];
+    StateLinks& links = stateLinks_[i];
+    links.pose = s.pose.empty() ? nullptr : PoseLibrary::Find(s.pose);
+    links.speed = s.speed;
+    links.length = s.length;
+    links.turns = s.bodyTurn != Vector3(0);
+    links.timed = anyStateTimed || std::any_of(s.transitions.begin(), s.transitions.end(), timed);
+    links.bodyTurn = math::Euler(s.bodyTurn);
+    links.firstTransition = transitions_.size();
+    links.transitionCount = s.transitions.size();
+    for (const AnimatorTransition& t : s.transitions) add(t);
+  }
 }
 
 void Animator::Rebind() {
@@ -51,21 +94,35 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) {
   Log::Warning(message, this);
 }
 
-Animator::Value* Animator::Find(const std::string& name) {
-  for (Value& v : values_)
-    if (v.name == name) return &v;
-  return nullptr;
+int Animator::Find(const std::string& name) const {
+  for (size_t i = 0; i < valueNames_.size(); ++i)
+    if (valueNames_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const Animator::Value* Animator::Lookup(const std::string& name) const {
+  int index = Find(name);
+  return index >= 0 ? &values_[static_cast<size_t>(index)] : nullptr;
 }
 
 Animator::Value* Animator::ForWrite(const std::string& name, AnimatorParameterType type) {
   EnsureBuilt();
-  Value* v = Find(name);
-  if (!v) {
+  settled_ = false;
+  int index = Find(name);
+  if (index < 0) {
     if (!controller.states.empty())
       WarnOnce("param:" + name, "Animator on '" + gameObject().name + "' has no parameter '" + name + "'");
-    values_.push_back({name, type});
+    index = static_cast<int>(values_.size());
+    valueNames_.push_back(name);
+    values_.push_back({type});
+    std::erase_if(unlinked_, [&](const std::pair<std::string, size_t>& u) {
+      if (u.first != name) return false;
+      conditions_[u.second].value = index;
+      return true;
+    });
     return &values_.back();
   }
+  Value* v = &values_[static_cast<size_t>(index)];
   if (v->type != type) {
     WarnOnce("type:" + name, "Animator on '" + gameObject().name + "': '" + name + "' is a " + TypeName(v->type) +
                                  ", not a " + TypeName(type));
@@ -92,27 +149,27 @@ void Animator::SetInteger(const std::string& name, int value) {
 
 bool Animator::GetTrigger(const std::string& name) {
   EnsureBuilt();
-  Value* v = Find(name);
+  const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Trigger && v->b;
 }
 bool Animator::GetBool(const std::string& name) {
   EnsureBuilt();
-  Value* v = Find(name);
+  const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Bool && v->b;
 }
 float Animator::GetFloat(const std::string& name) {
   EnsureBuilt();
-  Value* v = Find(name);
+  const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Float ? v->f : 0.0f;
 }
 int Animator::GetInteger(const std::string& name) {
   EnsureBuilt();
-  Value* v = Find(name);
+  const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Int ? v->i : 0;
 }
 bool Animator::HasParameter(const std::string& name) {
   EnsureBuilt();
-  return Find(name) != nullptr;
+  return Find(name) >= 0;
 }
 
 int Animator::StateIndex(const std::string& name) const {
@@ -127,6 +184,11 @@ const AnimatorState* Animator::StateAt(int index) const {
              : nullptr;
 }
 
+const Animator::StateLinks* Animator::LinksAt(int index) const {
+  return index >= 0 && index < static_cast<int>(stateLinks_.size()) ? &stateLinks_[static_cast<size_t>(index)]
+                                                                    : nullptr;
+}
+
 void Animator::Play(const std::string& stateName, float normalizedTime) {
   EnsureBuilt();
   int index = StateIndex(stateName);
@@ -136,6 +198,7 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
   }
   current_ = {index, normalizedTime};
   transitioning_ = false;
+  settled_ = false;
 }
 
 void Animator::CrossFade(const std::string& stateName, float seconds, float normalizedTime) {
@@ -163,15 +226,16 @@ const std::string& Animator::NextStateName() {
 const std::string& Animator::TargetStateName() { return transitioning_ ? NextStateName() : CurrentStateName(); }
 
 void Animator::Advance(Playing& playing, float step) const {
-  if (const AnimatorState* s = StateAt(playing.state)) playing.time += step * s->speed / std::max(s->length, 1e-4f);
+  if (const StateLinks* s = LinksAt(playing.state)) playing.time += step * s->speed / std::max(s->length, 1e-4f);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) {
-  if (t.conditions.empty() && !t.hasExitTime) return false;
+bool Animator::Holds(const Transition& t) const {
+  if (t.conditionCount == 0 && !t.hasExitTime) return false;
   if (t.hasExitTime && current_.time + 1e-5f < t.exitTime) return false;
-  for (const AnimatorCondition& c : t.conditions) {
-    Value* v = Find(c.parameter);
-    if (!v) return false;
+  for (size_t k = 0; k < t.conditionCount; ++k) {
+    const Condition& c = conditions_[t.firstCondition + k];
+    if (c.value < 0) return false;
+    const Value* v = &values_[static_cast<size_t>(c.value)];
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
     float number = v->type == T::Float ? v->f : static_cast<float>(v->i);
@@ -190,26 +254,37 @@ bool Animator::Holds(const AnimatorTransition& t) {
 }
 
 bool Animator::TryTransitions() {
-  auto take = [&](const AnimatorTransition& t) {
-    int to = StateIndex(t.to);
-    if (to < 0) return false;
-    for (const AnimatorCondition& c : t.conditions)
-      if (Value* v = Find(c.parameter); v && v->type == AnimatorParameterType::Trigger) v->b = false;
-    Begin(to, t.duration, t.offset);
-    return true;
-  };
-  for (const AnimatorTransition& t : controller.anyStateTransitions) {
-    if (!t.canTransitionToSelf && StateIndex(t.to) == current_.state) continue;
-    if (Holds(t) && take(t)) return true;
+  for (size_t k = 0; k < anyStateTransitionCount_; ++k) {
+    const Transition& t = transitions_[k];
+    if (!t.canTransitionToSelf && t.to == current_.state) continue;
+    if (t.to >= 0 && Holds(t)) {
+      Take(t);
+      return true;
+    }
   }
-  if (const AnimatorState* s = StateAt(current_.state)) {
-    for (size_t i = 0; i < s->transitions.size(); ++i)
-      if (Holds(s->transitions[i]) && take(s->transitions[i])) return true;
+  if (const StateLinks* s = LinksAt(current_.state)) {
+    for (size_t k = 0; k < s->transitionCount; ++k) {
+      const Transition& t = transitions_[s->firstTransition + k];
+      if (t.to >= 0 && Holds(t)) {
+        Take(t);
+        return true;
+      }
+    }
   }
   return false;
 }
 
+void Animator::Take(const Transition& t) {
+  for (size_t k = 0; k < t.conditionCount; ++k)
+    if (int value = conditions_[t.firstCondition + k].value; value >= 0) {
+      Value& v = values_[static_cast<size_t>(value)];
+      if (v.type == AnimatorParameterType::Trigger) v.b = false;
+    }
+  Begin(t.to, t.duration, t.offset);
+}
+
 void Animator::Begin(int to, float duration, float offset) {
+  settled_ = false;
   if (duration <= 0) {
     current_ = {to, offset};
     transitioning_ = false;
@@ -223,7 +298,7 @@ void Animator::Begin(int to, float duration, float offset) {
 
 void Animator::Evaluate(float dt) {
   EnsureBuilt();
-  if (controller.states.empty()) return;
+  if (stateLinks_.empty()) return;
   float step = dt * speed;
   Advance(current_, step);
   if (transitioning_) {
@@ -232,32 +307,31 @@ void Animator::Evaluate(float dt) {
     if (transitionElapsed_ + 1e-6f >= transitionDuration_) {
       current_ = next_;
       transitioning_ = false;
+      settled_ = false;
     }
   }
-  if (!transitioning_) TryTransitions();
+  if (!transitioning_) {
+    const StateLinks* s = LinksAt(current_.state);
+    if (!settled_ || (s && s->timed)) settled_ = !TryTransitions();
+  }
   ApplyPose();
 }
 
 Pose Animator::StatePose(const Playing& playing) const {
   Pose pose;
-  const AnimatorState* s = StateAt(playing.state);
+  const StateLinks* s = LinksAt(playing.state);
   if (!s) return pose;
-  if (!s->pose.empty()) {
-    auto index = static_cast<size_t>(playing.state);
-    if (statePoses_.size() <= index) statePoses_.resize(controller.states.size());
-    StatePoseCache& cache = statePoses_[index];
-    if (cache.name != s->pose) cache = {s->pose, PoseLibrary::Find(s->pose)};
-    if (cache.clip) PoseLibrary::Evaluate(*cache.clip, playing.time, pose);
-  }
-  if (s->bodyTurn != Vector3(0)) {
+  if (s->pose) PoseLibrary::Evaluate(*s->pose, playing.time, pose);
+  if (s->turns) {
     BonePose& hips = pose.bones[static_cast<size_t>(Bone::Hips)];
-    hips.rotation = math::Euler(s->bodyTurn) * hips.rotation;
+    hips.rotation = s->bodyTurn * hips.rotation;
   }
   return pose;
 }
 
 void Animator::ApplyPose() {
   if (!rig_.IsBound()) rig_.Bind(transform());
+  rig_.Prefetch();  // while the pose is worked out
   Pose pose = StatePose(current_);
   if (transitioning_)
     pose = Pose::Blend(pose, StatePose(next_), std::clamp(transitionElapsed_ / transitionDuration_, 0.0f, 1.0f));

@@ -72,8 +72,7 @@ class Animator : public Behaviour {
 
  private:
   struct Value {
-    std::string name;
-    AnimatorParameterType type;
+    AnimatorParameterType type = AnimatorParameterType::Trigger;
     float f = 0;
     int i = 0;
     bool b = false;
@@ -82,29 +81,58 @@ class Animator : public Behaviour {
     int state = -1;
     float time = 0;  // normalised
   };
+  // The graph with its names looked up once, so a frame compares numbers, not strings.
+  struct Condition {
+    int value = -1;  // index into values_; -1: a parameter nobody has declared (never holds)
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+  };
+  struct Transition {
+    int to = -1;  // -1: an unknown state (never taken)
+    bool hasExitTime = false;
+    bool canTransitionToSelf = false;
+    float exitTime = 1, duration = 0, offset = 0;
+    size_t firstCondition = 0, conditionCount = 0;
+  };
+  struct StateLinks {
+    const PoseLibrary::Clip* pose = nullptr;  // null: no pose, or an unknown one
+    float speed = 1, length = 1;
+    bool turns = false;  // bodyTurn is not zero
+    bool timed = false;  // a way out of it has an exit time, so waiting can open it
+    Quaternion bodyTurn{1, 0, 0, 0};
+    size_t firstTransition = 0, transitionCount = 0;
+  };
 
   void EnsureBuilt();
-  Value* Find(const std::string& name);
+  void Link();
+  int Find(const std::string& name) const;  // index into values_, -1 when undeclared
+  const Value* Lookup(const std::string& name) const;
   Value* ForWrite(const std::string& name, AnimatorParameterType type);
   void WarnOnce(const std::string& key, const std::string& message);
   int StateIndex(const std::string& name) const;
   const AnimatorState* StateAt(int index) const;
+  const StateLinks* LinksAt(int index) const;
   void Advance(Playing& playing, float step) const;
-  bool Holds(const AnimatorTransition& t);
+  bool Holds(const Transition& t) const;
   bool TryTransitions();
+  void Take(const Transition& t);
   void Begin(int to, float duration, float offset);
   Pose StatePose(const Playing& playing) const;
   void ApplyPose();
 
+  std::vector<std::string> valueNames_;  // parallel to values_
   std::vector<Value> values_;
-  // Each state's pose, found by name once (and again if the controller's state changes its pose).
-  struct StatePoseCache {
-    std::string name;
-    const PoseLibrary::Clip* clip = nullptr;
-  };
-  mutable std::vector<StatePoseCache> statePoses_;
+  std::vector<StateLinks> stateLinks_;   // parallel to controller.states
+  std::vector<Transition> transitions_;  // the any-state ones first, then each state's
+  size_t anyStateTransitionCount_ = 0;
+  std::vector<Condition> conditions_;
+  // Conditions on parameters not declared yet, by name: a setter that declares one links them.
+  std::vector<std::pair<std::string, size_t>> unlinked_;
   Playing current_, next_;
   bool transitioning_ = false;
+  // The last look at the transitions found none to take, and neither the
+  // parameters nor the state have changed since: only an exit time could open one.
+  bool settled_ = false;
   float transitionElapsed_ = 0, transitionDuration_ = 0;
   bool built_ = false;
   bool resetOnEnable_ = false;

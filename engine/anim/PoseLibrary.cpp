@@ -33,19 +33,25 @@ struct PoseDef {
 
 // What a pose's channels make of one bone's turn, worked out once: the turn of
 // each Euler axis that no channel moves is a fixed quaternion, so a frame only
-// computes the axes that change (a swinging arm turns about one axis).
+// computes the axes that change (a swinging arm turns about one axis), and a
+// bone no channel moves keeps one turn for the whole pose.
 struct BoneTurn {
-  bool used = false;                  // some channel turns this bone
-  std::array<bool, 3> moves{};        // per axis x, y, z: some channel varies it
-  std::array<Quaternion, 3> fixed{};  // per axis: the turn of an axis that does not move
-  Vector3 held{0, 0, 0};              // the sum of the fixed parts of the angles
+  size_t bone = 0;
+  std::vector<const Channel*> channels;  // the ones turning this bone, in the pose's order
+  bool moving = false;                   // some channel varies some axis
+  std::array<bool, 3> moves{};           // per axis x, y, z: some channel varies it
+  std::array<Quaternion, 3> fixed{};     // per axis: the turn of an axis that does not move
+  std::array<bool, 3> still{};           // per axis: it neither moves nor is held away from 0
+  Vector3 held{0, 0, 0};                 // the sum of the fixed parts of the angles
+  Quaternion constant{1, 0, 0, 0};       // the whole turn, for a bone that does not move
 };
 
 }  // namespace
 
 struct PoseLibrary::Clip {
   const PoseDef* def = nullptr;
-  std::array<BoneTurn, kBoneCount> bones{};
+  std::vector<BoneTurn> turns;          // the bones some channel turns
+  std::vector<const Channel*> offsets;  // the channels moving bones, in the pose's order
 };
 
 namespace {
@@ -137,32 +143,65 @@ const std::vector<PoseDef>& Poses() {
 Vector3 Sample(const Channel& c, float p);
 const Vector3 kAxes[3] = {math::Right, math::Up, math::Forward};
 
+// About a unit axis: math::AngleAxis without normalising the axis again.
+Quaternion AxisTurn(float degrees, int axis) { return glm::angleAxis(glm::radians(degrees), kAxes[axis]); }
+
+// The turn of Euler angles as math::Euler makes it, about y, then x, then z,
+// with only the moving axes computed and the still ones (no turn) left out
+// (the same turn; at most a zero component may come out as -0 instead of 0).
+Quaternion Turn(const BoneTurn& b, const Vector3& euler) {
+  Quaternion q{1, 0, 0, 0};
+  bool first = true;
+  for (int axis : {1, 0, 2}) {
+    auto a = static_cast<size_t>(axis);
+    if (b.still[a]) continue;
+    Quaternion t = b.moves[a] ? AxisTurn(euler[axis], axis) : b.fixed[a];
+    q = first ? t : q * t;
+    first = false;
+  }
+  return q;
+}
+
+CompiledPose Compile(const PoseDef& def) {
+  CompiledPose c;
+  c.def = &def;
+  std::array<BoneTurn, kBoneCount> bones{};
+  for (const Channel& ch : def.channels) {
+    if (ch.offset) {
+      c.offsets.push_back(&ch);
+      continue;
+    }
+    BoneTurn& b = bones[static_cast<size_t>(ch.bone)];
+    b.channels.push_back(&ch);
+    for (int axis = 0; axis < 3; ++axis) {
+      bool varies = ch.shape == Shape::Ramp ? ch.a[axis] != ch.b[axis] : ch.shape != Shape::Hold && ch.b[axis] != 0;
+      b.moves[static_cast<size_t>(axis)] = b.moves[static_cast<size_t>(axis)] || varies;
+    }
+  }
+  for (size_t i = 0; i < kBoneCount; ++i) {
+    BoneTurn& b = bones[i];
+    if (b.channels.empty()) continue;
+    b.bone = i;
+    b.moving = b.moves[0] || b.moves[1] || b.moves[2];
+    // Fixed axes: the sum of the channels' values there (the same at every phase).
+    for (const Channel* ch : b.channels)
+      for (int axis = 0; axis < 3; ++axis)
+        if (!b.moves[static_cast<size_t>(axis)]) b.held[axis] += Sample(*ch, 0)[axis];
+    for (int axis = 0; axis < 3; ++axis) {
+      auto a = static_cast<size_t>(axis);
+      b.fixed[a] = AxisTurn(b.held[axis], axis);
+      b.still[a] = !b.moves[a] && b.held[axis] == 0;
+    }
+    if (!b.moving && b.held != Vector3(0)) b.constant = Turn(b, b.held);
+    c.turns.push_back(std::move(b));
+  }
+  return c;
+}
+
 const std::vector<CompiledPose>& Compiled() {
   static const std::vector<CompiledPose> compiled = [] {
     std::vector<CompiledPose> list;
-    for (const PoseDef& def : Poses()) {
-      CompiledPose& c = list.emplace_back();
-      c.def = &def;
-      for (const Channel& ch : def.channels) {
-        if (ch.offset) continue;
-        BoneTurn& b = c.bones[static_cast<size_t>(ch.bone)];
-        b.used = true;
-        for (int axis = 0; axis < 3; ++axis) {
-          bool varies = ch.shape == Shape::Ramp ? ch.a[axis] != ch.b[axis] : ch.shape != Shape::Hold && ch.b[axis] != 0;
-          b.moves[static_cast<size_t>(axis)] = b.moves[static_cast<size_t>(axis)] || varies;
-        }
-      }
-      // Fixed axes: the sum of the channels' values there (the same at every phase).
-      for (const Channel& ch : def.channels) {
-        if (ch.offset) continue;
-        BoneTurn& b = c.bones[static_cast<size_t>(ch.bone)];
-        for (int axis = 0; axis < 3; ++axis)
-          if (!b.moves[static_cast<size_t>(axis)]) b.held[axis] += Sample(ch, 0)[axis];
-      }
-      for (BoneTurn& b : c.bones)
-        for (int axis = 0; axis < 3; ++axis)
-          b.fixed[static_cast<size_t>(axis)] = math::AngleAxis(b.held[axis], kAxes[axis]);
-    }
+    for (const PoseDef& def : Poses()) list.push_back(Compile(def));
     return list;
   }();
   return compiled;
@@ -210,26 +249,16 @@ bool PoseLibrary::Evaluate(std::string_view name, float phase, Pose& out) {
 
 void PoseLibrary::Evaluate(const Clip& clip, float phase, Pose& out) {
   out = Pose{};
-  const Clip* pose = &clip;
-  const PoseDef& def = *pose->def;
-  float p = def.loops ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
-  std::array<Vector3, kBoneCount> euler{};
-  for (const Channel& c : def.channels) {
-    auto i = static_cast<size_t>(c.bone);
-    if (c.offset)
-      out.bones[i].offset += Sample(c, p);
-    else
-      euler[i] += Sample(c, p);
-  }
-  for (size_t i = 0; i < kBoneCount; ++i) {
-    const BoneTurn& b = pose->bones[i];
-    if (!b.used || euler[i] == Vector3(0)) continue;
-    // As math::Euler: about y, then x, then z; only the moving axes are computed.
-    auto turn = [&](int axis) {
-      auto a = static_cast<size_t>(axis);
-      return b.moves[a] ? math::AngleAxis(euler[i][axis], kAxes[axis]) : b.fixed[a];
-    };
-    out.bones[i].rotation = turn(1) * turn(0) * turn(2);
+  float p = clip.def->loops ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
+  for (const Channel* c : clip.offsets) out.bones[static_cast<size_t>(c->bone)].offset += Sample(*c, p);
+  for (const BoneTurn& b : clip.turns) {
+    if (!b.moving) {
+      out.bones[b.bone].rotation = b.constant;
+      continue;
+    }
+    Vector3 euler{0, 0, 0};
+    for (const Channel* c : b.channels) euler += Sample(*c, p);
+    if (euler != Vector3(0)) out.bones[b.bone].rotation = Turn(b, euler);
   }
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 
 void PoseRig::Bind(Transform& root) {
   Unbind();
+  root_ = &root;
   // Breadth first, so the bone nearest the animated object wins a name clash.
   std::vector<Transform*> queue{&root};
   for (size_t i = 0; i < queue.size(); ++i) {
@@ -23,11 +24,22 @@ void PoseRig::Bind(Transform& root) {
     for (Transform* child : t->children()) queue.push_back(child);
   }
   bound_ = true;
+  Recount();
 }
 
 void PoseRig::Unbind() {
   slots_ = {};
   bound_ = false;
+  liveCount_ = 0;
+  root_ = nullptr;
+}
+
+void PoseRig::Recount() {
+  deathsSeen_ = Object::DeathCount();
+  liveCount_ = 0;
+  for (size_t b = 0; b < slots_.size(); ++b)
+    if (Transform* t = slots_[b].transform.Get())
+      live_[liveCount_++] = {t, slots_[b].restRotation, slots_[b].restPosition, b};
 }
 
 int PoseRig::BoundCount() const {
@@ -36,13 +48,23 @@ int PoseRig::BoundCount() const {
   return n;
 }
 
-void PoseRig::Apply(const Pose& pose) const {
+void PoseRig::Prefetch() {
+  if (deathsSeen_ != Object::DeathCount()) Recount();
+  for (size_t k = 0; k < liveCount_; ++k) {
+    const Transform* t = live_[k].transform;
+    __builtin_prefetch(&t->localPosition());
+  }
+}
+
+void PoseRig::Apply(const Pose& pose) {
+  if (deathsSeen_ != Object::DeathCount()) Recount();
   std::array<Transform::LocalPose, kBoneCount> bones{};
-  size_t n = 0;
-  for (size_t b = 0; b < slots_.size(); ++b)
-    if (Transform* t = slots_[b].transform.Get())
-      bones[n++] = {t, slots_[b].restPosition + pose.bones[b].offset, slots_[b].restRotation * pose.bones[b].rotation};
-  Transform::SetLocalPoses({bones.data(), n});
+  for (size_t k = 0; k < liveCount_; ++k) {
+    const Live& bone = live_[k];
+    const BonePose& offset = pose.bones[bone.bone];
+    bones[k] = {bone.transform, bone.restPosition + offset.offset, bone.restRotation * offset.rotation};
+  }
+  Transform::SetLocalPoses({bones.data(), liveCount_}, root_);
 }
 
 }  // namespace engine

@@ -5,10 +5,16 @@
 namespace engine {
 namespace {
 uint64_t nextInstanceId = 1;
-}
+uint64_t deaths = 0;
+}  // namespace
 
 Object::Object() : id_(nextInstanceId++), life_(MakePooled<Lifeline>()) { life_->object = this; }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+  ++deaths;
+}
+
+uint64_t Object::DeathCount() { return deaths; }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ class Object {
   const std::shared_ptr<Lifeline>& GetLifeline() const { return life_; }
   // True between Destroy() and the end of the frame that carries it out.
   bool IsDestroyPending() const { return destroyPending_; }
+  // How many objects have died so far: while it stays the same, every Ref that
+  // was alive is still alive, so a holder of many can skip looking at them.
+  static uint64_t DeathCount();
 
  protected:
   bool destroyPending_ = false;

@@ -92,9 +92,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
+  if (subtreeMarked_) return;
   worldDirty_ = true;
-  hasChanged = true;
+  hasChanged_ = true;
   for (Transform* child : children_) child->MarkDirty();
+  subtreeMarked_ = true;
+}
+
+void Transform::ClearChanged() {
+  hasChanged_ = false;
+  // A marked ancestor has every transform below it marked: the first unmarked one ends the walk.
+  for (Transform* t = this; t && t->subtreeMarked_; t = t->parent_) t->subtreeMarked_ = false;
 }
 
 void Transform::setLocalPosition(const Vector3& v) {
@@ -105,7 +113,7 @@ void Transform::setLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
-void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+void Transform::SetLocalPoses(std::span<const LocalPose> poses, const Transform* root) {
   constexpr size_t kMax = 32;
   if (poses.size() > kMax) {
     for (const LocalPose& p : poses) {
@@ -127,7 +135,7 @@ void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
   for (size_t i = 0; i < poses.size(); ++i) {
     if (!changed[i]) continue;
     bool covered = false;
-    for (const Transform* p = poses[i].transform->parent_; p && !covered; p = p->parent_)
+    for (const Transform* p = poses[i].transform->parent_; p && !covered; p = p == root ? nullptr : p->parent_)
       for (size_t j = 0; j < poses.size() && !covered; ++j) covered = changed[j] && poses[j].transform == p;
     if (!covered) poses[i].transform->MarkDirty();
   }
@@ -144,6 +152,7 @@ const Matrix4& Transform::localToWorldMatrix() const {
                     glm::scale(Matrix4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldDirty_ = false;
+    subtreeMarked_ = false;
   }
   return world_;
 }

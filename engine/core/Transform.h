@@ -43,13 +43,15 @@ class Transform final : public Component {
 
   // Local poses of several transforms of one hierarchy, set together (a rig's
   // bones, every frame): what does not change is left alone, and each changed
-  // subtree is marked once instead of once per setter and bone.
+  // subtree is marked once instead of once per setter and bone. With `root`
+  // (the object the transforms were found below), the search for a changed
+  // ancestor stops there.
   struct LocalPose {
     Transform* transform;
     Vector3 position;
     Quaternion rotation;
   };
-  static void SetLocalPoses(std::span<const LocalPose> poses);
+  static void SetLocalPoses(std::span<const LocalPose> poses, const Transform* root = nullptr);
 
   Vector3 forward() const { return rotation() * math::Forward; }
   Vector3 right() const { return rotation() * math::Right; }
@@ -69,7 +71,8 @@ class Transform final : public Component {
 
   // Set whenever the world pose changes (self or an ancestor); whoever syncs
   // with transforms (physics, rendering) clears it.
-  bool hasChanged = true;
+  bool hasChanged() const { return hasChanged_; }
+  void ClearChanged();
 
  private:
   friend class GameObject;
@@ -83,7 +86,11 @@ class Transform final : public Component {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4 world_{1.0f};
+  bool hasChanged_ = true;
   mutable bool worldDirty_ = true;
+  // This transform and everything below it are dirty and changed: marking it
+  // again has nothing to do (physics moves a figure, then its animator its bones).
+  mutable bool subtreeMarked_ = false;
 };
 
 }  // namespace engine

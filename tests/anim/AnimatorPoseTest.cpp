@@ -72,6 +72,23 @@ TEST_F(AnimatorPoseTest, CarDoorsCloseAndTransitionsBlendPoses) {
   EXPECT_NEAR(doorR.localEulerAngles().y, 70, 0.01f);
 }
 
+TEST_F(AnimatorPoseTest, ABoneDestroyedMidRunIsLeftOutWhileTheOthersKeepMoving) {
+  LogCapture log;
+  GameObject* figure = MakeFigure();
+  auto* a = figure->AddComponent<Animator>();
+  a->controller.states = {State("Run", "Run", 0.6f)};
+  Step(3);
+  EXPECT_EQ(a->rig().BoundCount(), 7);
+  Destroy(&BoneOf(figure, "LegL").gameObject());
+  Step();
+  Transform& legR = BoneOf(figure, "LegR");
+  Quaternion before = legR.localRotation();
+  Step(3);
+  EXPECT_EQ(a->rig().BoundCount(), 6);
+  EXPECT_NE(legR.localRotation(), before);
+  EXPECT_EQ(log.Lines().size(), 0u);
+}
+
 TEST_F(AnimatorPoseTest, EveryPoseStartsAndEndsWhereItShould) {
   for (std::string_view name : PoseLibrary::Names()) {
     Pose start, almost, end;

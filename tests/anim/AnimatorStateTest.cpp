@@ -185,6 +185,31 @@ TEST_F(AnimatorStateTest, UnknownParametersAreDeclaredWithAWarning) {
   EXPECT_EQ(bare->CurrentStateName(), "");
 }
 
+TEST_F(AnimatorStateTest, UnknownNamesInAGraphAreSkippedUntilTheyExist) {
+  LogCapture log;
+  AnimatorController graph;
+  graph.parameters = {Param("Go", P::Trigger)};
+  AnimatorState from = State("From", "Rest");
+  // A transition to an unknown state is passed over for the next one that holds; a
+  // condition on a parameter only a setter declares holds once the setter has run.
+  from.transitions = {To("Nowhere", {When("Go")}), To("Late", {When("Late")}), To("To", {When("Go")})};
+  graph.states = {from, State("To", "Rest"), State("Late", "Rest")};
+  Animator* a = MakeAnimator(graph);
+  Step();
+  EXPECT_EQ(a->CurrentStateName(), "From");
+  a->SetTrigger("Go");
+  Step();
+  EXPECT_EQ(a->CurrentStateName(), "To");
+  EXPECT_FALSE(a->GetTrigger("Go"));
+
+  a->Play("From");
+  a->SetTrigger("Late");
+  EXPECT_TRUE(log.Contains("no parameter 'Late'"));
+  Step();
+  EXPECT_EQ(a->CurrentStateName(), "Late");
+  EXPECT_FALSE(a->GetTrigger("Late"));
+}
+
 TEST_F(AnimatorStateTest, ValidationNamesWhatIsWrongWithAGraph) {
   struct Case {
     std::function<void(AnimatorController&)> breakIt;

@@ -25,6 +25,37 @@ TEST_F(EngineTest, WorldPoseComposesThroughTheHierarchy) {
   ExpectNear(child->transform().localPosition(), {2, 0, 0});
 }
 
+TEST_F(EngineTest, MovingAnAncestorAgainReachesEverythingBelowIt) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid");
+  auto* leaf = GameObject::Create("leaf");
+  mid->transform().SetParent(&root->transform(), false);
+  leaf->transform().SetParent(&mid->transform(), false);
+  leaf->transform().setLocalPosition({0, 0, 1});
+  root->transform().setPosition({1, 0, 0});
+  root->transform().setPosition({2, 0, 0});  // marked twice, never read in between
+  ExpectNear(leaf->transform().position(), {2, 0, 1});
+  mid->transform().setLocalPosition({0, 3, 0});
+  ExpectNear(leaf->transform().position(), {2, 3, 1});
+
+  // A transform whose change was taken in hears of the next one above it.
+  root->transform().setPosition({4, 0, 0});
+  leaf->transform().ClearChanged();
+  EXPECT_FALSE(leaf->transform().hasChanged());
+  root->transform().setPosition({5, 0, 0});
+  EXPECT_TRUE(leaf->transform().hasChanged());
+
+  // A read transform put under a marked one follows its new parent's moves.
+  auto* late = GameObject::Create("late");
+  late->transform().setPosition({0, 0, 7});
+  ExpectNear(late->transform().position(), {0, 0, 7});
+  root->transform().setPosition({6, 0, 0});
+  late->transform().SetParent(&mid->transform(), false);
+  root->transform().setPosition({8, 0, 0});
+  ExpectNear(late->transform().position(), {8, 3, 7});
+  ExpectNear(leaf->transform().position(), {8, 3, 1});
+}
+
 TEST_F(EngineTest, SetParentKeepsTheWorldPoseOnlyWhenAsked) {
   auto* parent = GameObject::Create("parent");
   parent->transform().setPosition({0, 5, 0});
