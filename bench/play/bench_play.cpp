@@ -1,5 +1,5 @@
 // The real game played headless on its first street level:
-//  1. allocations: at least 600 steady frames of play (level after level, each
+//  1. allocations: after the first level, at least 600 steady frames of play (level after level, each
 //     level's end, load and first frames counted apart) and 600 on a level-end
 //     panel (operator new on the thread that runs the frames, and Bullet's
 //     allocator; other threads' are reported beside); fails unless 0.
@@ -191,7 +191,11 @@ int Allocations(int trace) {
     return 1;
   }
   LevelCycle levels(session);
+  // The first level is played through before counting: what lasts the session fills there
+  // (shared collision shapes and the rope collision cells around them, Bullet's pools).
   for (int i = 0; i < LevelCycle::kWarmUp; ++i) levels.Frame();
+  for (int i = 0; i < 20000 && levels.playing(); ++i) levels.Frame();
+  for (int i = 0; i < 20000 && !levels.playing(); ++i) levels.Frame();
   constexpr int kSteadyWanted = 600;
   AllocationWindow play = CountFrames(session, kSteadyWanted, trace, [&] { return levels.Frame(); });
   bool ok = Report("of play", play);

@@ -268,15 +268,18 @@ TEST_F(RigidbodyTest, MovePositionCarriesAKinematicBodyThereDuringTheStep) {
   EXPECT_NEAR(rb->velocity().z, 60, 0.01f) << "it carried others along at that speed";
 }
 
-TEST_F(RigidbodyTest, ScalingAnObjectScalesItsColliders) {
+// Colliders of one size share a Bullet shape: scaling one must leave its twin as it was.
+TEST_F(RigidbodyTest, ScalingAnObjectScalesItsCollidersAndNoOther) {
   Ground();
   GameObject* go = Spawn("crate", {0, 0.5f, 0});
   auto* box = AddBox(go, {1, 1, 1});
+  auto* twin = AddBox(Spawn("twin", {-6, 0.5f, 0}), {1, 1, 1});
   Step();
   EXPECT_NEAR(box->bounds().size.x, 1, 0.01f);
   go->transform().setLocalScale({3, 1, 1});
   Step();
   EXPECT_NEAR(box->bounds().size.x, 3, 0.01f);
+  EXPECT_NEAR(twin->bounds().size.x, 1, 0.01f);
   // A ball dropped 1.4 to the side of the centre now lands on the wider box.
   GameObject* ball = Spawn("ball", {1.4f, 3, 0});
   AddSphere(ball, 0.25f);

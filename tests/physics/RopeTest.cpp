@@ -83,20 +83,47 @@ TEST_F(RopeTest, TheSolverReportsEveryStepAndTouchesCarryParticleAndDistance) {
   }
 }
 
-// The cache is keyed by shape address: a shape made later at the same address must not
-// read a gone shape's distances.
-TEST_F(RopeTest, AShapeThatGoesTakesItsCachedDistancesWithIt) {
+// Blocks of one size share a shape, so the cells the rope's touches built stay for the next
+// block of that size. The cache is keyed by shape address: once a shape is freed, a shape
+// made later at that address must not read its distances.
+TEST_F(RopeTest, CachedDistancesStayWithAKeptShapeAndGoWhenItIsFreed) {
+  // The shape of the static object standing where `go` stands.
+  auto shapeOf = [](GameObject* go) -> const btCollisionShape* {
+    const auto& objects = PhysicsWorld::Current().simulation().dynamics().getCollisionObjectArray();
+    btVector3 at(go->transform().position().x, go->transform().position().y, go->transform().position().z);
+    for (int i = 0; i < objects.size(); ++i)
+      if (objects[i]->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+          objects[i]->getWorldTransform().getOrigin().distance(at) < 1e-4f)
+        return objects[i]->getCollisionShape();
+    return nullptr;
+  };
   GameObject* block = Spawn("block", {0, 1.5f, 0});
   AddBox(block, {1, 1, 2});
   HungRope(false);
   Step(60);
-  const auto& objects = PhysicsWorld::Current().simulation().dynamics().getCollisionObjectArray();
-  const btCollisionShape* shape = nullptr;
-  for (int i = 0; i < objects.size(); ++i)
-    if (CachedCellsOf(objects[i]->getCollisionShape()) > 0) shape = objects[i]->getCollisionShape();
-  ASSERT_NE(shape, nullptr) << "the rope never touched the block";
+  const btCollisionShape* shape = shapeOf(block);
+  ASSERT_GT(CachedCellsOf(shape), 0) << "the rope never touched the block";
+
   Destroy(block);
-  Step(2);  // gone at the end of the first frame, its shape freed in the next step
+  Step(2);
+  int cells = CachedCellsOf(shape);
+  EXPECT_GT(cells, 0) << "a shape no collider uses yet is kept, and its cells with it";
+  GameObject* again = Spawn("again", {0, 1.5f, 0});
+  AddBox(again, {1, 1, 2});
+  Step();
+  EXPECT_EQ(shapeOf(again), shape);
+  EXPECT_GE(CachedCellsOf(shape), cells);
+
+  // Blocks of other sizes come and go until the kept shape is the oldest of too many.
+  Destroy(again);
+  for (size_t i = 0; i <= physics_detail::ShapeCache::kKeptUnused; ++i) {
+    GameObject* other = Spawn("other", {10, 1, 0});
+    AddBox(other, {0.5f + 0.01f * static_cast<float>(i), 1, 1});
+    Step();
+    Destroy(other);
+    Step();
+  }
+  Step();
   EXPECT_EQ(CachedCellsOf(shape), 0);
 }
 

@@ -44,7 +44,7 @@ struct ColliderRecord {
   int layer = 0;
   ColliderShape built;  // what the shape was made from
   Vector3 builtScale{1, 1, 1};
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;  // shared with colliders of the same size (ShapeCache)
   // Triggers and static colliders are objects of their own.
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;

@@ -54,6 +54,7 @@ Simulation::Simulation(World& world) : world_(world) {
   dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
   ApplySolverSettings(*dynamics_);
+  shapes_ = std::make_unique<ShapeCache>(dynamics_->getWorldInfo().m_sparsesdf);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   // Objects that do not move keep their boxes; whatever we move, we update.
@@ -77,7 +78,7 @@ Simulation::~Simulation() {
       Remove(slot.get());
     }
   removeAll(bodies_);
-  retiredShapes_.clear();
+  FreeRetiredShapes();
 }
 
 bool Simulation::HasRoomForObject() {
@@ -160,7 +161,7 @@ void Simulation::Remove(BodyRecord* b) {
   while (!b->ropes.empty()) DropAnchors(*b->ropes.back(), *b);
   EraseValue(dirtyBodies_, b);
   EraseValue(writeOrder_, b);
-  if (b->compound) retiredShapes_.push_back(std::move(b->compound));
+  if (b->compound) retiredCompounds_.push_back(std::move(b->compound));
   Unregister(bodies_, b);
   needsFlush_ = true;
 }
@@ -208,7 +209,7 @@ void Simulation::Remove(ColliderRecord* c) {
   triggers_.Forget(c->id);
   // A body may still point at the shape until its rebuild in the next flush, which frees it.
   if (c->shape) {
-    retiredShapes_.push_back(std::move(c->shape));
+    RetireShape(*c);
     needsFlush_ = true;
   }
   int id = c->id;
@@ -220,7 +221,7 @@ void Simulation::ColliderShapeChanged(ColliderRecord* c) {
   if (!c || !c->resolved) return;  // a pending collider is built from scratch anyway
   BuildShape(*c);
   if (c->object) {
-    c->object->setCollisionShape(c->shape.get());
+    c->object->setCollisionShape(c->shape);
     ReinsertOwnObject(*c);
   } else if (c->body) {
     MarkBodyDirty(*c->body);
@@ -300,13 +301,20 @@ void Simulation::Flush() {
   FreeRetiredShapes();
 }
 
+void Simulation::RetireShape(ColliderRecord& c) {
+  retiredShapes_.push_back(c.shape);
+  c.shape = nullptr;
+}
+
 void Simulation::FreeRetiredShapes() {
   // The ropes' collision cache keys its cells by shape address: a shape made later at a
   // freed one's address would otherwise read the old shape's distances. (Bullet leaves its
   // cell count as it was, and resets the whole cache when that count passes its cap.)
   btSparseSdf<3>& cache = dynamics_->getWorldInfo().m_sparsesdf;
   if (cache.ncells > 0)
-    for (auto& shape : retiredShapes_) cache.ncells -= cache.RemoveReferences(shape.get());
+    for (auto& shape : retiredCompounds_) cache.ncells -= cache.RemoveReferences(shape.get());
+  retiredCompounds_.clear();
+  for (btCollisionShape* shape : retiredShapes_) shapes_->Release(shape);
   retiredShapes_.clear();
 }
 

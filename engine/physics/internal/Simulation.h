@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/ShapeCache.h"
 #include "engine/physics/internal/TriggerTracker.h"
 
 namespace engine {
@@ -105,6 +106,7 @@ class Simulation {
   void SyncOwnObject(ColliderRecord& collider);
   btTransform ColliderWorldPose(const ColliderRecord& collider, Pose& objectPose) const;
   void QueueResolve(ColliderRecord& collider);
+  void RetireShape(ColliderRecord& collider);
   void FreeRetiredShapes();
   // Joints and ropes
   void TryConnect(JointRecord& joint);
@@ -127,6 +129,7 @@ class Simulation {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btSoftRigidDynamicsWorld> dynamics_;
+  std::unique_ptr<ShapeCache> shapes_;  // before the world goes: it clears its cells from the rope cache
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
 
   Vector3 gravity_{0, -9.81f, 0};
@@ -143,7 +146,9 @@ class Simulation {
   bool writeOrderDirty_ = false;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<std::unique_ptr<RopeRecord>> ropes_;
-  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed once no body uses them
+  // Shapes let go of, released once no body points at them any more (the next flush).
+  std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
+  std::vector<btCollisionShape*> retiredShapes_;
   bool needsFlush_ = false;
   bool reportedFull_ = false;
   bool filtersDirty_ = false;

@@ -127,14 +127,14 @@ void Simulation::RebuildBody(BodyRecord& b) {
   if (b.solids.empty()) {
     b.body->setCollisionShape(&b.empty);
   } else if (direct) {
-    b.body->setCollisionShape(b.solids[0]->shape.get());
+    b.body->setCollisionShape(b.solids[0]->shape);
   } else {
     auto compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
-    for (ColliderRecord* c : b.solids) compound->addChildShape(c->local, c->shape.get());
+    for (ColliderRecord* c : b.solids) compound->addChildShape(c->local, c->shape);
     b.body->setCollisionShape(compound.get());
     b.compound = std::move(compound);
   }
-  if (old) retiredShapes_.push_back(std::move(old));
+  if (old) retiredCompounds_.push_back(std::move(old));
   b.shapeDirty = false;
   ConfigureBody(b);
   AddBodyToWorld(b);

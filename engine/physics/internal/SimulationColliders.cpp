@@ -108,20 +108,19 @@ void Simulation::Unresolve(ColliderRecord& c) {
 void Simulation::BuildShape(ColliderRecord& c) {
   ColliderShape s = c.component->shape();
   Vector3 scale = c.component->transform().lossyScale();
-  std::unique_ptr<btCollisionShape> shape;
+  ShapeKey key;
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
       Vector3 half = glm::max(glm::abs(s.size * scale) * 0.5f, Vector3(kMinExtent));
-      auto box = std::make_unique<btBoxShape>(ToBt(half));
-      // The margin lies inside the box; a thin box needs a thinner one.
-      box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
-      shape = std::move(box);
+      key = {ShapeKey::Kind::Box, half.x, half.y, half.z,
+             // The margin lies inside the box; a thin box needs a thinner one.
+             std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z}))};
       break;
     }
     case ColliderShape::Kind::Sphere: {
-      float r = std::max(std::abs(s.radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}),
-                         kMinExtent);
-      shape = std::make_unique<btSphereShape>(r);
+      key.kind = ShapeKey::Kind::Sphere;
+      key.a = std::max(std::abs(s.radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}),
+                       kMinExtent);
       break;
     }
     case ColliderShape::Kind::Capsule: {
@@ -131,19 +130,16 @@ void Simulation::BuildShape(ColliderRecord& c) {
                                  : MaxAbs(scale.x, scale.y);
       float r = std::max(std::abs(s.radius) * across, kMinExtent);
       float length = std::abs(s.height * scale[axis]);
-      float cylinder = std::max(length - 2 * r, 0.0f);
-      if (axis == 0)
-        shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 1)
-        shape = std::make_unique<btCapsuleShape>(r, cylinder);
-      else
-        shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      key.kind = axis == 0 ? ShapeKey::Kind::CapsuleX : axis == 1 ? ShapeKey::Kind::CapsuleY : ShapeKey::Kind::CapsuleZ;
+      key.a = r;
+      key.b = std::max(length - 2 * r, 0.0f);
       break;
     }
-    case ColliderShape::Kind::Plane: shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0); break;
+    case ColliderShape::Kind::Plane: key = {ShapeKey::Kind::Plane, 0, 0, 0, 0}; break;
   }
-  if (c.shape) retiredShapes_.push_back(std::move(c.shape));
-  c.shape = std::move(shape);
+  btCollisionShape* shape = shapes_->Acquire(key);
+  if (c.shape) RetireShape(c);
+  c.shape = shape;
   c.built = s;
   c.builtScale = scale;
 }
@@ -158,7 +154,7 @@ btTransform Simulation::ColliderWorldPose(const ColliderRecord& c, Pose& objectP
 void Simulation::InsertOwnObject(ColliderRecord& c) {
   if (!HasRoomForObject()) return;
   btCollisionObject& o = *c.object;
-  o.setCollisionShape(c.shape.get());
+  o.setCollisionShape(c.shape);
   o.setCollisionFlags(c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_STATIC_OBJECT);
   o.setFriction(c.component->friction());
   o.setRestitution(c.component->bounciness());
