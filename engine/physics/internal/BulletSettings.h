@@ -1,9 +1,9 @@
 #pragma once
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
 #include <memory>
 
+#include "engine/physics/internal/ContactSolver.h"
 #include "engine/physics/internal/DynamicsWorld.h"
 #include "engine/physics/internal/SweepAndPrune.h"
 
@@ -27,9 +27,7 @@ inline std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
                                          kBroadphaseCapacity);
 }
 
-inline std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver() {
-  return std::make_unique<btSequentialImpulseConstraintSolver>();
-}
+inline std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver() { return std::make_unique<ContactSolver>(); }
 
 // The world over the parts above. Its constraint solver makes five passes over the contacts
 // instead of Bullet's ten: they settle a crowd of upright capsules, stacked props, joints and
