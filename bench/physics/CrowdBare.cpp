@@ -69,6 +69,7 @@ RunResult RunBare(const Layout& layout, const Options& options) {
     auto body = std::make_unique<btRigidBody>(info);
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
     body->setAngularFactor(btVector3(0, 1, 0));
+    detail::ChooseGyroscopicTerm(*body);
     body->setUserIndex(static_cast<int>(layout.triggers.size() + i));
     world.addRigidBody(body.get(), kCrowd, kStatic | kCrowd | kTrigger);
     body->forceActivationState(DISABLE_DEACTIVATION);

@@ -1,4 +1,5 @@
 #pragma once
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 
 #include <memory>
@@ -39,6 +40,18 @@ inline std::unique_ptr<DynamicsWorld> MakeWorld(btDispatcher& dispatcher, btBroa
   world->getSolverInfo().m_numIterations = 5;
   world->setForceUpdateAllAabbs(false);
   return world;
+}
+
+// Bullet's gyroscopic term for a body free to turn about one axis at most (or none) is
+// left out: about a single axis it has nothing to turn, and Bullet adds its impulse
+// past the frozen axes, where it could only tip the body. Call after the angular factor is set.
+inline void ChooseGyroscopicTerm(btRigidBody& body) {
+  const btVector3& free = body.getAngularFactor();
+  int frozen = (free.x() == 0) + (free.y() == 0) + (free.z() == 0);
+  if (frozen >= 2)
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  else
+    body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 }  // namespace engine::physics_detail
