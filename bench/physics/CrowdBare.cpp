@@ -16,14 +16,15 @@ namespace crowd {
 
 RunResult RunBare(const Layout& layout, const Options& options) {
   constexpr int kStatic = 1, kCrowd = 2, kTrigger = 4;
-  btDefaultCollisionConfiguration configuration;
-  engine::physics_detail::Dispatcher dispatcher(&configuration);  // the engine's trigger pairs
-  std::unique_ptr<btBroadphaseInterface> broadphasePtr = engine::physics_detail::MakeBroadphase();
-  btBroadphaseInterface& broadphase = *broadphasePtr;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+  // The engine's world, made and set up as the engine makes it, with its trigger pairs.
+  namespace detail = engine::physics_detail;
+  auto configuration = detail::MakeCollisionConfiguration();
+  detail::Dispatcher dispatcher(configuration.get());
+  auto broadphase = detail::MakeBroadphase();
+  auto solver = detail::MakeSolver();
+  auto worldPtr = detail::MakeWorld(dispatcher, *broadphase, *solver, *configuration);
+  btDiscreteDynamicsWorld& world = *worldPtr;
   world.setGravity(btVector3(0, -kGravity, 0));
-  engine::physics_detail::ApplySolverSettings(world);
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
@@ -68,6 +69,7 @@ RunResult RunBare(const Layout& layout, const Options& options) {
     auto body = std::make_unique<btRigidBody>(info);
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
     body->setAngularFactor(btVector3(0, 1, 0));
+    detail::ChooseGyroscopicTerm(*body);
     body->setUserIndex(static_cast<int>(layout.triggers.size() + i));
     world.addRigidBody(body.get(), kCrowd, kStatic | kCrowd | kTrigger);
     body->forceActivationState(DISABLE_DEACTIVATION);

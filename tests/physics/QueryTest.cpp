@@ -142,3 +142,29 @@ TEST_F(QueryTest, RaycastNamesThePartOfACompoundItHits) {
 }
 
 }  // namespace
+
+TEST_F(QueryTest, QueriesFindBodiesWhereTheyMovedWithoutAQueryBetween) {
+  // Two bodies glide 6 m along +x over a second without any query; one of them is then removed.
+  auto glider = [this](const char* name, float z) {
+    GameObject* go = Prop(name, {0, 0, z});
+    AddBody(go, false, false)->setVelocity({6, 0, 0});
+    return go;
+  };
+  GameObject* stays = glider("stays", 4);
+  GameObject* goes = glider("goes", 8);
+  Step(60);
+  DestroyImmediate(goes);
+  Step();
+  float x = stays->transform().position().x;
+  ASSERT_GT(x, 5);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20, kDestructibleMask));  // where they started
+  ASSERT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 20, kDestructibleMask));
+  EXPECT_EQ(hit.collider->gameObject().name, "stays");
+  EXPECT_EQ(PunchSweep({0, 0, -6}), 0);
+  EXPECT_EQ(PunchSweep({x, 0, -6}), 1);
+  auto found = Physics::OverlapSphere({x, 0, 4}, 1);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->gameObject().name, "stays");
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 4}, 1).empty());
+}

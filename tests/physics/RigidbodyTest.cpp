@@ -177,6 +177,26 @@ TEST_F(RigidbodyTest, FrozenRotationAxesTakeNoSpin) {
   }
 }
 
+TEST_F(RigidbodyTest, ABodyTurningAboutItsOnlyFreeAxisStaysOnThatAxis) {
+  // A flat, tilted plank (not symmetric about the free axis) spun about y with x and z frozen:
+  // every one of its axes keeps its height above the ground as it turns.
+  GameObject* go = Spawn("plank", {0, 10, 0});
+  go->transform().setEulerAngles({30, 0, 20});
+  AddBox(go, {3, 0.2f, 1});
+  Rigidbody* rb = AddBody(go, false, false);
+  rb->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+  rb->setAngularDrag(0);
+  rb->setAngularVelocity({0, 6, 0});
+  Step();
+  Vector3 up = go->transform().up(), right = go->transform().right();
+  Step(120);
+  EXPECT_NEAR(go->transform().up().y, up.y, 1e-4f);
+  EXPECT_NEAR(go->transform().right().y, right.y, 1e-4f);
+  EXPECT_NEAR(rb->angularVelocity().x, 0, 1e-5f);
+  EXPECT_NEAR(rb->angularVelocity().z, 0, 1e-5f);
+  EXPECT_NEAR(rb->angularVelocity().y, 6, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, FreezeRotationKeepsAStandingCapsuleUprightAgainstAWall) {
   // The capsules of fans lean on nothing: with x and z frozen they slide along walls upright.
   Ground();

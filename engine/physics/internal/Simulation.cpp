@@ -47,18 +47,14 @@ void Unregister(std::vector<std::unique_ptr<Record>>& records, const Record* rec
 Simulation::Simulation(World& world) : world_(world) {
   layerMasks_.fill(~0u);
   BulletAllocator::Install();
-  configuration_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+  configuration_ = MakeCollisionConfiguration();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = MakeBroadphase();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                         configuration_.get());
-  ApplySolverSettings(*dynamics_);
+  solver_ = MakeSolver();
+  dynamics_ = MakeWorld(*dispatcher_, *broadphase_, *solver_, *configuration_);
   shapes_ = std::make_unique<ShapeCache>(dynamics_->getWorldInfo().m_sparsesdf);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
-  // Objects that do not move keep their boxes; whatever we move, we update.
-  dynamics_->setForceUpdateAllAabbs(false);
   setGravity(gravity_);
 }
 

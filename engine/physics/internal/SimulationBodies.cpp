@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletSettings.h"
 #include "engine/physics/internal/Simulation.h"
 
 namespace engine::physics_detail {
@@ -69,6 +70,7 @@ void Simulation::ConfigureBody(BodyRecord& b) {
                                   free(RigidbodyConstraints::FreezeRotationY),
                                   free(RigidbodyConstraints::FreezeRotationZ)));
   body.updateInertiaTensor();
+  ChooseGyroscopicTerm(body);
 
   if (rb.useGravity() && !kinematic) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

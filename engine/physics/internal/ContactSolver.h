@@ -1,0 +1,24 @@
+#pragma once
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+namespace engine::physics_detail {
+
+// Bullet's sequential impulse solver, without the friction rows of frictionless contacts.
+// Bullet makes a friction row for every contact point and runs it in every pass, though with
+// no friction its impulse is clamped to zero each time and moves nothing; a crowd of
+// frictionless capsules spends a tenth of its step there. The rows that do work keep their
+// order, so what the solver computes is the same.
+class ContactSolver final : public btSequentialImpulseConstraintSolver {
+ protected:
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+ private:
+  void DropIdleFrictionRows();
+
+  btAlignedObjectArray<int> newIndex_;  // of each friction row after the drop; -1 dropped
+  btSolverConstraint idleRow_;
+};
+
+}  // namespace engine::physics_detail
