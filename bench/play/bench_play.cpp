@@ -5,8 +5,9 @@
 //     allocator; other threads' are reported beside); fails unless 0.
 //  2. frame times: minutes of play (3 by default) with a guard steered at the
 //     fans, the panel's button pressed at each level end; the distribution of
-//     whole frames and of frames without the physics step.
-// Frames in which the preferences file was written, and frames around those in
+//     whole frames, their processor time and that without the physics step, for
+//     play, level changes and frames that save apart.
+// Frames that hand a write of the preferences file over, and frames around those in
 // which objects were made or destroyed (a fan knocked over, a coin thrown), are
 // counted apart: the check is on the steady frames.
 // Arguments: "alloc" or "frames" runs one part; "minutes=M"; "trace=N" prints
@@ -242,6 +243,24 @@ struct Stamp {
   }
 };
 
+// One kind of frame: its wall clock, its processor time, and that without the physics step.
+struct FrameRows {
+  Distribution wall, cpu, own;
+  void Reserve(size_t n) {
+    for (auto* d : {&wall, &cpu, &own}) d->ms.reserve(n);
+  }
+  void Add(double wallMs, double cpuMs, double physicsCpuMs) {
+    wall.ms.push_back(wallMs);
+    cpu.ms.push_back(cpuMs);
+    own.ms.push_back(cpuMs - physicsCpuMs);
+  }
+  void Print(const char* what) {
+    wall.Print(what);
+    cpu.Print("  the same, processor time");
+    own.Print("  processor time without the physics step");
+  }
+};
+
 int FrameTimes(double minutes) {
   PlaySession session;
   // Brackets the physics step: hooks of one kind run in the order they were added, so the first
@@ -258,8 +277,10 @@ int FrameTimes(double minutes) {
     physics.cpu += now.cpu - stepStart.cpu;
   });
   int frames = static_cast<int>(minutes * 60 * 60);
-  Distribution all, play, playCpu, ownCpu, levelChange, prefs;
-  for (auto* d : {&all, &play, &playCpu, &ownCpu, &levelChange, &prefs}) d->ms.reserve(static_cast<size_t>(frames));
+  Distribution all;
+  FrameRows play, levelChange, prefs;
+  all.ms.reserve(static_cast<size_t>(frames));
+  for (auto* rows : {&play, &levelChange, &prefs}) rows->Reserve(static_cast<size_t>(frames));
   int ended = 0, levels = 1, changing = 0, tapIn = 0;
   for (int i = 0; i < frames; ++i) {
     if (tapIn > 0 && --tapIn == 0) session.Tap();
@@ -269,15 +290,10 @@ int FrameTimes(double minutes) {
     Stamp end = Stamp::Now();
     double ms = end.wall - begin.wall;
     all.ms.push_back(ms);
-    if (session.PrefsWritten()) {
-      prefs.ms.push_back(ms);
-    } else if (changing > 0) {
-      levelChange.ms.push_back(ms);
-    } else {
-      play.ms.push_back(ms);
-      playCpu.ms.push_back(end.cpu - begin.cpu);
-      ownCpu.ms.push_back(end.cpu - begin.cpu - physics.cpu);
-    }
+    // A level change that also saves counts as a level change: its load is what it costs.
+    bool saved = session.PrefsWritten();
+    FrameRows& rows = changing > 0 ? levelChange : saved ? prefs : play;
+    rows.Add(ms, end.cpu - begin.cpu, physics.cpu);
     if (changing > 0 && LevelController::Instance && LevelController::Instance->HasStarted()) --changing;
     // A second on the level-end panel, then its button; until the next level runs, frames are a level change.
     if (session.result() >= 0 && ++ended > 60) {
@@ -293,8 +309,6 @@ int FrameTimes(double minutes) {
   std::printf("%-40s %7s %8s %8s %8s %8s %8s %8s\n", "", "frames", "median", "p90", "p99", "p99.9", "max", ">1 ms");
   all.Print("every frame, wall clock");
   play.Print("play and panels, wall clock");
-  playCpu.Print("  the same, processor time");
-  ownCpu.Print("  processor time without the physics step");
   levelChange.Print("level changes (load, first frames), wall");
   prefs.Print("frames writing the preferences, wall");
   return 0;
