@@ -10,7 +10,8 @@
 // Frames that hand a write of the preferences file over, and frames around those in
 // which objects were made or destroyed (a fan knocked over, a coin thrown), are
 // counted apart: the check is on the steady frames.
-// Arguments: "alloc" or "frames" runs one part; "minutes=M"; "trace=N" prints
+//  3. saves (only when asked): what an immediate save costs the frame.
+// Arguments: "alloc", "frames" or "saves" runs one part; "minutes=M"; "trace=N" prints
 // the call stacks of the first N allocations counted.
 #include <time.h>
 #include <algorithm>
@@ -23,7 +24,9 @@
 #include <vector>
 
 #include "PlaySession.h"
+#include "engine/core/Prefs.h"
 #include "game/LevelController.h"
+#include "save/SaveLoadSystem.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;
@@ -314,10 +317,52 @@ int FrameTimes(double minutes) {
   return 0;
 }
 
+// What an immediate save costs the thread that asks for it: the record made and stored, and
+// the store's values handed to the writer; once a frame, the coins changing between saves.
+int SaveCosts() {
+  alloc_count::MarkFrameThread();
+  PlaySession session;
+  if (!session.Start()) {
+    std::printf("FAIL: the game did not start\n");
+    return 1;
+  }
+  for (int i = 0; i < 120; ++i) session.Frame(true);
+  constexpr int kSaves = 1200;
+  std::vector<double> us;
+  us.reserve(kSaves);
+  uint64_t allocations = 0;
+  int allocating = 0;
+  Prefs& prefs = session.world().prefs();
+  for (int i = 0; i < kSaves; ++i) {
+    session.Frame(true);
+    auto& coins = SLS::Data().Game.Coins;
+    coins.SetValue(coins.Value() + 1);
+    uint64_t before = alloc_count::FrameThreadNewCalls();
+    Stamp begin = Stamp::Now();
+    SLS::Save();
+    prefs.Save();
+    Stamp end = Stamp::Now();
+    uint64_t made = alloc_count::FrameThreadNewCalls() - before;
+    allocations += made;
+    allocating += made > 0;
+    us.push_back((end.cpu - begin.cpu) * 1e3);
+  }
+  prefs.Flush();
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) {
+    return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+  };
+  std::printf("%d immediate saves, processor time in microseconds: median %.1f, p90 %.1f, p99 %.1f, max %.1f\n", kSaves,
+              at(0.5), at(0.9), at(0.99), us.back());
+  std::printf("  %llu allocations on the saving thread, in %d of the saves\n",
+              static_cast<unsigned long long>(allocations), allocating);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool alloc = true, frames = true;
+  bool alloc = true, frames = true, saves = false;
   double minutes = 3;
   int trace = 0;
   for (int i = 1; i < argc; ++i) {
@@ -325,11 +370,14 @@ int main(int argc, char** argv) {
       frames = false;
     else if (std::strcmp(argv[i], "frames") == 0)
       alloc = false;
+    else if (std::strcmp(argv[i], "saves") == 0)
+      saves = true;
     else if (std::strncmp(argv[i], "minutes=", 8) == 0)
       minutes = std::atof(argv[i] + 8);
     else if (std::strncmp(argv[i], "trace=", 6) == 0)
       trace = std::atoi(argv[i] + 6);
   }
+  if (saves) return SaveCosts();  // only that part
   int failed = alloc ? Allocations(trace) : 0;
   if (frames) FrameTimes(minutes);
   return failed;
