@@ -11,7 +11,8 @@
 // which objects were made or destroyed (a fan knocked over, a coin thrown), are
 // counted apart: the check is on the steady frames.
 //  3. saves (only when asked): what an immediate save costs the frame.
-// Arguments: "alloc", "frames" or "saves" runs one part; "minutes=M"; "trace=N" prints
+// Arguments: "alloc", "frames" or "saves" runs one part; "unsteered" leaves the guard alone
+// in the frame times (levels are lost and played again); "minutes=M"; "trace=N" prints
 // the call stacks of the first N allocations counted.
 #include <time.h>
 #include <algorithm>
@@ -264,7 +265,7 @@ struct FrameRows {
   }
 };
 
-int FrameTimes(double minutes) {
+int FrameTimes(double minutes, bool steer) {
   PlaySession session;
   // Brackets the physics step: hooks of one kind run in the order they were added, so the first
   // (added before the physics world exists) runs before its step and the second after it.
@@ -289,7 +290,7 @@ int FrameTimes(double minutes) {
     if (tapIn > 0 && --tapIn == 0) session.Tap();
     physics = {0, 0};
     Stamp begin = Stamp::Now();
-    session.Frame(true);
+    session.Frame(steer);
     Stamp end = Stamp::Now();
     double ms = end.wall - begin.wall;
     all.ms.push_back(ms);
@@ -308,7 +309,8 @@ int FrameTimes(double minutes) {
       }
     }
   }
-  std::printf("%.1f minutes of play headless at 60 frames/s, %d levels started; ms per frame:\n", minutes, levels);
+  std::printf("%.1f minutes of play headless at 60 frames/s, %d levels started%s; ms per frame:\n", minutes, levels,
+              steer ? "" : " (the guard left alone: levels lost and played again)");
   std::printf("%-40s %7s %8s %8s %8s %8s %8s %8s\n", "", "frames", "median", "p90", "p99", "p99.9", "max", ">1 ms");
   all.Print("every frame, wall clock");
   play.Print("play and panels, wall clock");
@@ -362,7 +364,7 @@ int SaveCosts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool alloc = true, frames = true, saves = false;
+  bool alloc = true, frames = true, saves = false, steer = true;
   double minutes = 3;
   int trace = 0;
   for (int i = 1; i < argc; ++i) {
@@ -372,6 +374,8 @@ int main(int argc, char** argv) {
       alloc = false;
     else if (std::strcmp(argv[i], "saves") == 0)
       saves = true;
+    else if (std::strcmp(argv[i], "unsteered") == 0)
+      steer = false;
     else if (std::strncmp(argv[i], "minutes=", 8) == 0)
       minutes = std::atof(argv[i] + 8);
     else if (std::strncmp(argv[i], "trace=", 6) == 0)
@@ -379,6 +383,6 @@ int main(int argc, char** argv) {
   }
   if (saves) return SaveCosts();  // only that part
   int failed = alloc ? Allocations(trace) : 0;
-  if (frames) FrameTimes(minutes);
+  if (frames) FrameTimes(minutes, steer);
   return failed;
 }
