@@ -11,7 +11,8 @@
 // which objects were made or destroyed (a fan knocked over, a coin thrown), are
 // counted apart: the check is on the steady frames.
 //  3. saves (only when asked): what an immediate save costs the frame.
-// Arguments: "alloc", "frames" or "saves" runs one part; "unsteered" leaves the guard alone
+//  4. reads (only when asked): what reading a level's scene costs, first and again.
+// Arguments: "alloc", "frames", "saves" or "reads" runs one part; "unsteered" leaves the guard alone
 // in the frame times (levels are lost and played again); "minutes=M"; "trace=N" prints
 // the call stacks of the first N allocations counted.
 #include <time.h>
@@ -25,7 +26,9 @@
 #include <vector>
 
 #include "PlaySession.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/core/Prefs.h"
+#include "engine/scene/SceneSystem.h"
 #include "game/LevelController.h"
 #include "save/SaveLoadSystem.h"
 #include "support/AllocationCounter.h"
@@ -361,10 +364,45 @@ int SaveCosts() {
   return 0;
 }
 
+// What reading a level's scene costs, the first time and when the level is played again:
+// each level's scene read (without waking its objects) into a scene of its own and unloaded,
+// twice in a row; the quickest of three rounds, processor time.
+int SceneReads() {
+  PlaySession session;
+  if (!session.Start()) {
+    std::printf("FAIL: the game did not start\n");
+    return 1;
+  }
+  World& world = session.world();
+  const std::vector<std::string>& scenes = world.Service<SceneSystem>().buildList().scenes;
+  std::printf("%-40s %10s %10s\n", "scene read, ms of processor time", "first", "again");
+  for (size_t i = 1; i < scenes.size() && i <= 8; ++i) {
+    double best[2] = {1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+      for (double& ms : best) {
+        Scene& scene = world.CreateScene("bench read");
+        Stamp begin = Stamp::Now();
+        bool ok = world.Service<ContentLibrary>().LoadScene(scenes[i], scene, false).ok;
+        ms = std::min(ms, Stamp::Now().cpu - begin.cpu);
+        world.UnloadScene(scene);
+        if (!ok) std::printf("FAIL: %s did not load\n", scenes[i].c_str());
+      }
+      // Two other levels in between, as a player's run reads them.
+      for (size_t other : {i % (scenes.size() - 1) + 1, (i + 1) % (scenes.size() - 1) + 1}) {
+        Scene& scene = world.CreateScene("bench read");
+        world.Service<ContentLibrary>().LoadScene(scenes[other], scene, false);
+        world.UnloadScene(scene);
+      }
+    }
+    std::printf("%-40s %10.3f %10.3f\n", scenes[i].c_str(), best[0], best[1]);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool alloc = true, frames = true, saves = false, steer = true;
+  bool alloc = true, frames = true, saves = false, reads = false, steer = true;
   double minutes = 3;
   int trace = 0;
   for (int i = 1; i < argc; ++i) {
@@ -374,6 +412,8 @@ int main(int argc, char** argv) {
       alloc = false;
     else if (std::strcmp(argv[i], "saves") == 0)
       saves = true;
+    else if (std::strcmp(argv[i], "reads") == 0)
+      reads = true;
     else if (std::strcmp(argv[i], "unsteered") == 0)
       steer = false;
     else if (std::strncmp(argv[i], "minutes=", 8) == 0)
@@ -381,7 +421,8 @@ int main(int argc, char** argv) {
     else if (std::strncmp(argv[i], "trace=", 6) == 0)
       trace = std::atoi(argv[i] + 6);
   }
-  if (saves) return SaveCosts();  // only that part
+  if (saves) return SaveCosts();   // only that part
+  if (reads) return SceneReads();  // only that part
   int failed = alloc ? Allocations(trace) : 0;
   if (frames) FrameTimes(minutes, steer);
   return failed;
