@@ -22,7 +22,7 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The tests that use the web-request worker thread, under ThreadSanitizer.
+# The tests that use a worker thread (web requests, the preference writer), under ThreadSanitizer.
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)

@@ -31,7 +31,6 @@ PlaySession::PlaySession() {
   dataDir_ = fs::temp_directory_path() / ("crowdguard-bench-play-" + std::to_string(::getpid()));
   fs::remove_all(dataDir_);
   fs::create_directories(dataDir_);
-  prefsFile_ = dataDir_ / "prefs.json";
   WorldOptions options;
   options.dataDir = dataDir_;
   world_ = std::make_unique<World>(options);
@@ -88,10 +87,9 @@ void PlaySession::Tap() {
 }
 
 bool PlaySession::PrefsWritten() {
-  std::error_code ec;
-  auto time = fs::last_write_time(prefsFile_, ec);
-  if (ec || time == prefsTime_) return false;
-  prefsTime_ = time;
+  uint64_t writes = world_->prefs().durableWrites();
+  if (writes == prefsWrites_) return false;
+  prefsWrites_ = writes;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The real game on its real content, headless, with a data folder of its own:
 // the first street level, played frame by frame as a player would.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -25,17 +26,17 @@ class PlaySession {
   bool PressPanelButton();
   // Touches the middle of the screen in the next frame and lifts the finger in the one after.
   void Tap();
-  // Whether the preferences file was written since the last call.
+  // Whether a write of the preferences file was asked for since the last call: the frame that
+  // asks does the work of the save; the write itself runs on the store's own thread.
   bool PrefsWritten();
 
  private:
   void Steer();
   std::filesystem::path dataDir_;
-  std::filesystem::path prefsFile_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::HeadlessDriver> driver_;
   KeySteering steering_;
   int result_ = -1;
   bool lift_ = false;
-  std::filesystem::file_time_type prefsTime_{};
+  uint64_t prefsWrites_ = 0;
 };

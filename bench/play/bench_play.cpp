@@ -5,11 +5,15 @@
 //     allocator; other threads' are reported beside); fails unless 0.
 //  2. frame times: minutes of play (3 by default) with a guard steered at the
 //     fans, the panel's button pressed at each level end; the distribution of
-//     whole frames and of frames without the physics step.
-// Frames in which the preferences file was written, and frames around those in
+//     whole frames, their processor time and that without the physics step, for
+//     play, level changes and frames that save apart.
+// Frames that hand a write of the preferences file over, and frames around those in
 // which objects were made or destroyed (a fan knocked over, a coin thrown), are
 // counted apart: the check is on the steady frames.
-// Arguments: "alloc" or "frames" runs one part; "minutes=M"; "trace=N" prints
+//  3. saves (only when asked): what an immediate save costs the frame.
+//  4. reads (only when asked): what reading a level's scene costs, first and again.
+// Arguments: "alloc", "frames", "saves" or "reads" runs one part; "unsteered" leaves the guard alone
+// in the frame times (levels are lost and played again); "minutes=M"; "trace=N" prints
 // the call stacks of the first N allocations counted.
 #include <time.h>
 #include <algorithm>
@@ -22,7 +26,11 @@
 #include <vector>
 
 #include "PlaySession.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/Prefs.h"
+#include "engine/scene/SceneSystem.h"
 #include "game/LevelController.h"
+#include "save/SaveLoadSystem.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;
@@ -246,7 +254,25 @@ struct Stamp {
   }
 };
 
-int FrameTimes(double minutes) {
+// One kind of frame: its wall clock, its processor time, and that without the physics step.
+struct FrameRows {
+  Distribution wall, cpu, own;
+  void Reserve(size_t n) {
+    for (auto* d : {&wall, &cpu, &own}) d->ms.reserve(n);
+  }
+  void Add(double wallMs, double cpuMs, double physicsCpuMs) {
+    wall.ms.push_back(wallMs);
+    cpu.ms.push_back(cpuMs);
+    own.ms.push_back(cpuMs - physicsCpuMs);
+  }
+  void Print(const char* what) {
+    wall.Print(what);
+    cpu.Print("  the same, processor time");
+    own.Print("  processor time without the physics step");
+  }
+};
+
+int FrameTimes(double minutes, bool steer) {
   PlaySession session;
   // Brackets the physics step: hooks of one kind run in the order they were added, so the first
   // (added before the physics world exists) runs before its step and the second after it.
@@ -262,26 +288,23 @@ int FrameTimes(double minutes) {
     physics.cpu += now.cpu - stepStart.cpu;
   });
   int frames = static_cast<int>(minutes * 60 * 60);
-  Distribution all, play, playCpu, ownCpu, levelChange, prefs;
-  for (auto* d : {&all, &play, &playCpu, &ownCpu, &levelChange, &prefs}) d->ms.reserve(static_cast<size_t>(frames));
+  Distribution all;
+  FrameRows play, levelChange, prefs;
+  all.ms.reserve(static_cast<size_t>(frames));
+  for (auto* rows : {&play, &levelChange, &prefs}) rows->Reserve(static_cast<size_t>(frames));
   int ended = 0, levels = 1, changing = 0, tapIn = 0;
   for (int i = 0; i < frames; ++i) {
     if (tapIn > 0 && --tapIn == 0) session.Tap();
     physics = {0, 0};
     Stamp begin = Stamp::Now();
-    session.Frame(true);
+    session.Frame(steer);
     Stamp end = Stamp::Now();
     double ms = end.wall - begin.wall;
     all.ms.push_back(ms);
-    if (session.PrefsWritten()) {
-      prefs.ms.push_back(ms);
-    } else if (changing > 0) {
-      levelChange.ms.push_back(ms);
-    } else {
-      play.ms.push_back(ms);
-      playCpu.ms.push_back(end.cpu - begin.cpu);
-      ownCpu.ms.push_back(end.cpu - begin.cpu - physics.cpu);
-    }
+    // A level change that also saves counts as a level change: its load is what it costs.
+    bool saved = session.PrefsWritten();
+    FrameRows& rows = changing > 0 ? levelChange : saved ? prefs : play;
+    rows.Add(ms, end.cpu - begin.cpu, physics.cpu);
     if (changing > 0 && LevelController::Instance && LevelController::Instance->HasStarted()) --changing;
     // A second on the level-end panel, then its button; until the next level runs, frames are a level change.
     if (session.result() >= 0 && ++ended > 60) {
@@ -293,21 +316,97 @@ int FrameTimes(double minutes) {
       }
     }
   }
-  std::printf("%.1f minutes of play headless at 60 frames/s, %d levels started; ms per frame:\n", minutes, levels);
+  std::printf("%.1f minutes of play headless at 60 frames/s, %d levels started%s; ms per frame:\n", minutes, levels,
+              steer ? "" : " (the guard left alone: levels lost and played again)");
   std::printf("%-40s %7s %8s %8s %8s %8s %8s %8s\n", "", "frames", "median", "p90", "p99", "p99.9", "max", ">1 ms");
   all.Print("every frame, wall clock");
   play.Print("play and panels, wall clock");
-  playCpu.Print("  the same, processor time");
-  ownCpu.Print("  processor time without the physics step");
   levelChange.Print("level changes (load, first frames), wall");
   prefs.Print("frames writing the preferences, wall");
+  return 0;
+}
+
+// What an immediate save costs the thread that asks for it: the record made and stored, and
+// the store's values handed to the writer; once a frame, the coins changing between saves.
+int SaveCosts() {
+  alloc_count::MarkFrameThread();
+  PlaySession session;
+  if (!session.Start()) {
+    std::printf("FAIL: the game did not start\n");
+    return 1;
+  }
+  for (int i = 0; i < 120; ++i) session.Frame(true);
+  constexpr int kSaves = 1200;
+  std::vector<double> us;
+  us.reserve(kSaves);
+  uint64_t allocations = 0;
+  int allocating = 0;
+  Prefs& prefs = session.world().prefs();
+  for (int i = 0; i < kSaves; ++i) {
+    session.Frame(true);
+    auto& coins = SLS::Data().Game.Coins;
+    coins.SetValue(coins.Value() + 1);
+    uint64_t before = alloc_count::FrameThreadNewCalls();
+    Stamp begin = Stamp::Now();
+    SLS::Save();
+    prefs.Save();
+    Stamp end = Stamp::Now();
+    uint64_t made = alloc_count::FrameThreadNewCalls() - before;
+    allocations += made;
+    allocating += made > 0;
+    us.push_back((end.cpu - begin.cpu) * 1e3);
+  }
+  prefs.Flush();
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) {
+    return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+  };
+  std::printf("%d immediate saves, processor time in microseconds: median %.1f, p90 %.1f, p99 %.1f, max %.1f\n", kSaves,
+              at(0.5), at(0.9), at(0.99), us.back());
+  std::printf("  %llu allocations on the saving thread, in %d of the saves\n",
+              static_cast<unsigned long long>(allocations), allocating);
+  return 0;
+}
+
+// What reading a level's scene costs, the first time and when the level is played again:
+// each level's scene read (without waking its objects) into a scene of its own and unloaded,
+// twice in a row; the quickest of three rounds, processor time.
+int SceneReads() {
+  PlaySession session;
+  if (!session.Start()) {
+    std::printf("FAIL: the game did not start\n");
+    return 1;
+  }
+  World& world = session.world();
+  const std::vector<std::string>& scenes = world.Service<SceneSystem>().buildList().scenes;
+  std::printf("%-40s %10s %10s\n", "scene read, ms of processor time", "first", "again");
+  for (size_t i = 1; i < scenes.size() && i <= 8; ++i) {
+    double best[2] = {1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+      for (double& ms : best) {
+        Scene& scene = world.CreateScene("bench read");
+        Stamp begin = Stamp::Now();
+        bool ok = world.Service<ContentLibrary>().LoadScene(scenes[i], scene, false).ok;
+        ms = std::min(ms, Stamp::Now().cpu - begin.cpu);
+        world.UnloadScene(scene);
+        if (!ok) std::printf("FAIL: %s did not load\n", scenes[i].c_str());
+      }
+      // Two other levels in between, as a player's run reads them.
+      for (size_t other : {i % (scenes.size() - 1) + 1, (i + 1) % (scenes.size() - 1) + 1}) {
+        Scene& scene = world.CreateScene("bench read");
+        world.Service<ContentLibrary>().LoadScene(scenes[other], scene, false);
+        world.UnloadScene(scene);
+      }
+    }
+    std::printf("%-40s %10.3f %10.3f\n", scenes[i].c_str(), best[0], best[1]);
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool alloc = true, frames = true;
+  bool alloc = true, frames = true, saves = false, reads = false, steer = true;
   double minutes = 3;
   int trace = 0;
   for (int i = 1; i < argc; ++i) {
@@ -315,12 +414,20 @@ int main(int argc, char** argv) {
       frames = false;
     else if (std::strcmp(argv[i], "frames") == 0)
       alloc = false;
+    else if (std::strcmp(argv[i], "saves") == 0)
+      saves = true;
+    else if (std::strcmp(argv[i], "reads") == 0)
+      reads = true;
+    else if (std::strcmp(argv[i], "unsteered") == 0)
+      steer = false;
     else if (std::strncmp(argv[i], "minutes=", 8) == 0)
       minutes = std::atof(argv[i] + 8);
     else if (std::strncmp(argv[i], "trace=", 6) == 0)
       trace = std::atoi(argv[i] + 6);
   }
+  if (saves) return SaveCosts();   // only that part
+  if (reads) return SceneReads();  // only that part
   int failed = alloc ? Allocations(trace) : 0;
-  if (frames) FrameTimes(minutes);
+  if (frames) FrameTimes(minutes, steer);
   return failed;
 }

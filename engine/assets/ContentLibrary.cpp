@@ -34,6 +34,7 @@ void ContentLibrary::ForgetAll() {
   holder_.Reset();
   templates_.clear();
   assets_.clear();
+  scenes_.clear();
 }
 
 Transform& ContentLibrary::PrototypeHolder() {
@@ -58,10 +59,22 @@ HierarchyLoad ContentLibrary::LoadScene(const std::string& path, Scene& scene, b
     result.errors.push_back({path, "", "not a path inside the content folder"});
     return result;
   }
-  std::optional<Json> document = json_file::LoadInside(root_, *key, result.errors);
+  std::shared_ptr<const Json> document = SceneDocument(*key, result.errors);
   if (!document) return result;
-  HierarchyLoad loaded = LoadSceneJson(*document, *key, scene, activate);
-  return loaded;
+  return LoadSceneJson(*document, *key, scene, activate);
+}
+
+std::shared_ptr<const Json> ContentLibrary::SceneDocument(const std::string& key, ContentErrors& errors) {
+  auto kept = std::find_if(scenes_.begin(), scenes_.end(), [&](const KeptScene& s) { return s.key == key; });
+  if (kept != scenes_.end()) {
+    std::rotate(kept, kept + 1, scenes_.end());  // the most recent last
+    return scenes_.back().document;
+  }
+  std::optional<Json> document = json_file::LoadInside(root_, key, errors);
+  if (!document) return nullptr;
+  if (scenes_.size() >= kKeptScenes) scenes_.erase(scenes_.begin());
+  scenes_.push_back({key, std::make_shared<const Json>(std::move(*document))});
+  return scenes_.back().document;
 }
 
 HierarchyLoad ContentLibrary::LoadSceneText(std::string_view text, const std::string& file, Scene& scene,

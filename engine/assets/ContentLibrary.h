@@ -45,7 +45,9 @@ struct HierarchyLoad {
 // The world's view of the content folder: reads scene files, keeps each
 // template as a prototype (loaded once, never ticking: it lives under an
 // inactive holder outside every scene) and each data asset (loaded once,
-// shared read-only). Paths are relative to the content root and may not leave it.
+// shared read-only). The last scene files read are kept parsed, so that a level
+// played again is not read and parsed again. Paths are relative to the content
+// root and may not leave it.
 class ContentLibrary : public WorldService {
  public:
   explicit ContentLibrary(World& world);
@@ -56,7 +58,7 @@ class ContentLibrary : public WorldService {
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& root() const { return root_; }
-  // Forgets loaded templates and assets (their prototypes are destroyed).
+  // Forgets loaded templates, assets and scene files (prototypes are destroyed).
   void SetRoot(std::filesystem::path root);
   const TypeRegistry& registry() const { return *registry_; }
   void SetRegistry(const TypeRegistry& registry) { registry_ = &registry; }
@@ -97,7 +99,15 @@ class ContentLibrary : public WorldService {
     std::shared_ptr<const void> asset;
     bool failed = false;
   };
+  struct KeptScene {
+    std::string key;
+    std::shared_ptr<const Json> document;
+  };
+  // Scene files kept parsed: the level being played and the one before (a replay, the menu).
+  static constexpr size_t kKeptScenes = 2;
   enum class LoadStatus { Loaded, Missing, Cycle, Broken };
+  // The parsed scene file: kept, or read now (and kept); null with the errors added.
+  std::shared_ptr<const Json> SceneDocument(const std::string& key, ContentErrors& errors);
   std::optional<std::string> CheckedPath(const std::string& path, ReadContext& from);
   LoadStatus LoadTemplateFile(const std::string& key, ContentErrors& errors, GameObject*& prototype);
   LoadStatus LoadAssetFile(const std::string& key, const TypeInfo& type, ContentErrors& errors,
@@ -111,6 +121,7 @@ class ContentLibrary : public WorldService {
   Ref<GameObject> holder_;
   std::map<std::string, TemplateEntry> templates_;
   std::map<std::string, AssetEntry> assets_;
+  std::vector<KeptScene> scenes_;     // least recently loaded first
   std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
 };
 

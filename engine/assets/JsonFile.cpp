@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,18 @@ bool TooDeep(std::string_view text) {
       --depth;
   }
   return false;
+}
+
+// Parts of one character or more split by single slashes, none "." or "..": what
+// lexically_normal() leaves as it is.
+bool IsNormal(std::string_view path) {
+  for (size_t start = 0;;) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == path.size()) return true;
+    start = end + 1;
+  }
 }
 
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
@@ -89,6 +102,9 @@ std::optional<std::string> NormalizeContentPath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
       path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos)
     return std::nullopt;
+  // Content names every file in normal form already: such a path is its own key, without the
+  // filesystem's normalisation (which allocates per part, for every template a level refers to).
+  if (IsNormal(path)) return std::string(path);
   std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
   if (normal.empty() || normal.is_absolute()) return std::nullopt;
   auto first = normal.begin();

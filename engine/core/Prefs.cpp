@@ -243,11 +243,16 @@ bool Prefs::Save() {
   ReportWriter();
   bool failing = writer_->failing();
   if (!dirty_ && !failing) return true;  // after a failed write, try again
-  json doc = json::object();
-  // Not a structured binding: clang before 16 cannot capture one in a lambda.
-  for (auto& entry : values_) std::visit([&](auto& v) { doc[entry.first] = v; }, entry.second);
-  // Broken UTF-8 in a string is replaced rather than thrown on: the reader takes what the writer writes.
-  writer_->Write(doc.dump(1, ' ', false, json::error_handler_t::replace));
+  // Assigned in place into a buffer that came back from the writer: the strings of an
+  // earlier save keep their room, so a save of about the same values allocates nothing.
+  snapshot_.resize(values_.size());
+  auto slot = snapshot_.begin();
+  for (const auto& [key, value] : values_) {
+    slot->key = key;
+    slot->value = value;
+    ++slot;
+  }
+  writer_->Write(snapshot_);
   dirty_ = false;
   return !failing;
 }

@@ -5,7 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
+
+#include "engine/core/PrefsValue.h"
 
 namespace engine {
 
@@ -13,9 +14,12 @@ class DataDirLock;
 class PrefsWriter;
 
 // The preferences store: typed key/value pairs kept in one JSON file.
-//  - Writes are atomic and leave the frame (PrefsWriter): Save() hands the text
-//    over and returns; a crash keeps every save asked for before the write in
-//    progress began (one write: a few milliseconds, under 100 ms on a slow disk).
+//  - Writes are atomic and leave the frame (PrefsWriter): Save() hands a copy of
+//    the values over and returns; the writer's thread makes the text and the file.
+//    Reading a value back right after setting it gives the new value, saved or not.
+//    A crash keeps every save asked for more than 100 ms before it: only the write
+//    in progress and the one waiting can be lost, and a write (text, file, two
+//    flushes to disk) takes a few milliseconds, under 100 ms on a slow disk.
 //  - Only one running game writes a data directory (DataDirLock). A second one
 //    reads the values, plays, and does not save; it says so.
 //  - Loading salvages per key: every readable value is kept, a value of another
@@ -74,7 +78,7 @@ class Prefs {
   const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
 
  private:
-  using Value = std::variant<std::string, int, float>;
+  using Value = PrefsValue;
   void Load();
   void Salvage(const std::string& text);
   void SetAsideWhole(const std::string& why);
@@ -86,6 +90,7 @@ class Prefs {
   std::filesystem::path damagedCopy_;
   std::map<std::string, Value> values_;
   std::map<std::string, std::string> setAside_;  // key -> JSON text, from the file
+  PrefsValues snapshot_;                         // filled at each save and handed to the writer; keeps its room
   bool dirty_ = false;
   std::string notSaving_;  // set once, for the whole run
   std::unique_ptr<DataDirLock> lock_;

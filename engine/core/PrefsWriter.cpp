@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,25 +46,34 @@ PrefsWriter::~PrefsWriter() {
   thread_.join();
 }
 
-void PrefsWriter::Write(std::string text) {
+void PrefsWriter::Write(PrefsValues& values) {
   if (!thread_.joinable()) {
     std::lock_guard lock(mutex_);
     ++status_.handedOver;
-    WriteOne(text);
+    WriteOne(values);
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    if (waiting_) ++status_.written;  // dropped for the newer text, which carries it
-    waiting_ = std::move(text);
+    if (hasWaiting_) ++status_.written;  // dropped for the newer save, which carries it
+    waiting_.swap(values);
+    hasWaiting_ = true;
     ++status_.handedOver;
   }
   wake_.notify_all();
 }
 
+std::string PrefsWriter::Text(const PrefsValues& values) {
+  nlohmann::json doc = nlohmann::json::object();
+  // Not a structured binding: clang before 16 cannot capture one in a lambda.
+  for (const PrefsEntry& entry : values) std::visit([&](auto& v) { doc[entry.key] = v; }, entry.value);
+  // Broken UTF-8 in a string is replaced rather than thrown on: the reader takes what the writer writes.
+  return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void PrefsWriter::Flush() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+  done_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
 }
 
 PrefsWriter::Status PrefsWriter::status() const {
@@ -74,13 +84,13 @@ PrefsWriter::Status PrefsWriter::status() const {
 void PrefsWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return waiting_ || stop_; });
-    if (!waiting_) return;  // stopped with nothing left to write
-    std::string text = std::move(*waiting_);
-    waiting_.reset();
+    wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
+    if (!hasWaiting_) return;  // stopped with nothing left to write
+    writing_.swap(waiting_);
+    hasWaiting_ = false;
     busy_ = true;
     lock.unlock();
-    WriteOne(text);
+    WriteOne(writing_);
     lock.lock();
     busy_ = false;
     done_.notify_all();
@@ -126,10 +136,10 @@ bool PrefsWriter::WriteNow(const std::string& text, std::string& error) {
   return true;
 }
 
-// Writes one text and records how it went; the status itself is taken under the lock.
-void PrefsWriter::WriteOne(const std::string& text) {
+// Writes one save and records how it went; the status itself is taken under the lock.
+void PrefsWriter::WriteOne(const PrefsValues& values) {
   std::string error;
-  bool ok = WriteNow(text, error);
+  bool ok = WriteNow(Text(values), error);
   if (ok && AfterDurableWrite()) AfterDurableWrite()();
   std::unique_lock lock(mutex_, std::defer_lock);
   if (thread_.joinable()) lock.lock();  // inline, the caller already holds it

@@ -5,26 +5,29 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
+#include "engine/core/PrefsValue.h"
+
 namespace engine {
 
-// Replaces one file atomically, away from the frame: the caller hands over the
-// file's whole new text and returns at once; a thread of the writer's own
-// writes it to a fresh temp file (created exclusively, never through a link),
-// flushes it to disk, renames it over the file and flushes the directory.
-// Texts are written in the order handed over; a text still waiting when a newer
-// one arrives is dropped for it (each text is the whole file), so a burst costs
-// one write. A crash loses at most the text being written and the one waiting:
+// Replaces the preferences file atomically, away from the frame: the caller hands
+// over the values and returns at once; a thread of the writer's own makes the
+// file's JSON text, writes it to a fresh temp file (created exclusively, never
+// through a link), flushes it to disk, renames it over the file and flushes the
+// directory. Saves are written in the order handed over; one still waiting when a
+// newer one arrives is dropped for it (each is the whole file), so a burst costs
+// one write. A crash loses at most the save being written and the one waiting:
 // whatever was handed over before the write in progress began is on disk.
-// The browser build has no threads: there each text is written as it is handed over.
+// Handing over swaps buffers, so that a steady run of saves allocates nothing in
+// the frame. The browser build has no threads: there each save is written as it
+// is handed over.
 class PrefsWriter {
  public:
   struct Status {
-    uint64_t handedOver = 0;  // texts given to Write()
-    uint64_t written = 0;     // texts whose write ended (on disk, or failed)
+    uint64_t handedOver = 0;  // saves given to Write()
+    uint64_t written = 0;     // saves whose write ended (on disk, or failed)
     uint64_t failures = 0;    // writes that failed, in all
     bool failing = false;     // the last write failed
     std::string error;        // why, with the errno text
@@ -35,8 +38,10 @@ class PrefsWriter {
   PrefsWriter(const PrefsWriter&) = delete;
   PrefsWriter& operator=(const PrefsWriter&) = delete;
 
-  void Write(std::string text);
-  // Blocks until every text handed over so far has been written (or has failed).
+  // Hands `values` over. They are swapped for a buffer of the writer's: what comes back
+  // is of no use but its room, which the next save fills again.
+  void Write(PrefsValues& values);
+  // Blocks until every save handed over so far has been written (or has failed).
   void Flush();
   Status status() const;
   // Whether the last write failed; cheap enough for every frame.
@@ -54,15 +59,19 @@ class PrefsWriter {
 
  private:
   void Run();
+  // The file's text for these values.
+  static std::string Text(const PrefsValues& values);
   bool WriteNow(const std::string& text, std::string& error);
-  void WriteOne(const std::string& text);
+  void WriteOne(const PrefsValues& values);
   static std::function<void()>& AfterDurableWrite();
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::optional<std::string> waiting_;
+  PrefsValues waiting_;  // the save to write next, when `hasWaiting_`
+  PrefsValues writing_;  // the writer thread's own: the save being written
+  bool hasWaiting_ = false;
   bool busy_ = false;
   bool stop_ = false;
   uint64_t tempCounter_ = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -12,14 +13,30 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The record's text is written by hand into a kept buffer: it is made in the frame of every
+// save and must not allocate. Its bytes are those of nlohmann's compact dump, which reads it.
+void Put(std::string& out, int v) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+void Put(std::string& out, bool v) { out += v ? "true" : "false"; }
+void Put(std::string& out, const IntList& list) {
+  out += '[';
+  for (size_t i = 0; list && i < list->size(); ++i) {
+    if (i > 0) out += ',';
+    Put(out, (*list)[i]);
+  }
+  out += ']';
+}
+
+// "name":{"Value":...}
 template <class T>
-ordered_json Box(const StoredValue<T>& v) {
-  ordered_json box = ordered_json::object();
-  if constexpr (std::is_same_v<T, IntList>)
-    box["Value"] = *v.Value();
-  else
-    box["Value"] = v.Value();
-  return box;
+void Member(std::string& out, const char* name, const StoredValue<T>& v) {
+  out += '"';
+  out += name;
+  out += R"(":{"Value":)";
+  Put(out, v.Value());
+  out += '}';
 }
 
 // Reads member `name` of `parent` as {"Value": ...} into `out`; records a problem on a wrong type.
@@ -105,15 +122,20 @@ int ClampSaved(int value, const IntBounds& bounds) {
   return clamped;
 }
 
-std::string SaveLoadData::ToJson() const {
-  ordered_json doc = ordered_json::object();
-  doc["Game"]["Level"] = Box(Game.Level);
-  doc["Game"]["Coins"] = Box(Game.Coins);
-  doc["Game"]["TutorialShown"] = Box(Game.TutorialShown);
-  doc["Settings"]["SoundEnabled"] = Box(Settings.SoundEnabled);
-  doc["Settings"]["VibrationEnabled"] = Box(Settings.VibrationEnabled);
-  doc["TutorialData"]["Passed"] = Box(TutorialData.Passed);
-  return doc.dump();
+void SaveLoadData::WriteJson(std::string& out) const {
+  out.assign(R"({"Game":{)");
+  Member(out, "Level", Game.Level);
+  out += ',';
+  Member(out, "Coins", Game.Coins);
+  out += ',';
+  Member(out, "TutorialShown", Game.TutorialShown);
+  out += R"(},"Settings":{)";
+  Member(out, "SoundEnabled", Settings.SoundEnabled);
+  out += ',';
+  Member(out, "VibrationEnabled", Settings.VibrationEnabled);
+  out += R"(},"TutorialData":{)";
+  Member(out, "Passed", TutorialData.Passed);
+  out += "}}";
 }
 
 SaveLoadData::ReadResult SaveLoadData::FromJson(const std::string& text) {

@@ -31,8 +31,9 @@ class SaveLoadData {
   SettingsData Settings;
   class TutorialData TutorialData;
 
-  // Compact JSON: members in declaration order, each stored value as {"Value": ...}.
-  std::string ToJson() const;
+  // Compact JSON into `out` (its room is reused): members in declaration order, each
+  // stored value as {"Value": ...}.
+  void WriteJson(std::string& out) const;
 
   struct ReadResult {
     bool parsed = false;   // false: the text is not a JSON object at all

@@ -61,7 +61,8 @@ void SaveLoadSystem::Save() {
 
 void SaveLoadSystem::SaveData() {
   if (!data_) return;
-  PlayerPrefs::SetString(DataKey, data_->ToJson());
+  data_->WriteJson(text_);
+  PlayerPrefs::SetString(DataKey, text_);
   needSave = false;
   delay = saveDelay;
   // To disk at most once per window, so that a burst of coins costs one durable write;

@@ -40,6 +40,7 @@ class SaveLoadSystem : public engine::Behaviour {
   bool diskPending_ = false;
   bool timerRunning_ = false;
   std::unique_ptr<SaveLoadData> data_;
+  std::string text_;  // the record's text, kept so that a save reuses its room
 };
 
 // The static facade the rest of the game uses.

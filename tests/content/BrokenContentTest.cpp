@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTest.h"
+#include "engine/assets/JsonFile.h"
 
 using namespace engine;
 
@@ -128,6 +129,45 @@ TEST_F(ContentTest, DeepNestingIsRefusedNotRecursedInto) {
   ASSERT_FALSE(tooDeep.errors.empty());
   EXPECT_NE(tooDeep.errors[0].message.find("objects nested deeper than"), std::string::npos);
   EXPECT_TRUE(scene.GetRootGameObjects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Content paths become keys: a path in normal form is its own key, any other is normalised
+// or refused as before (nothing outside the content folder, nothing absolute).
+TEST(ContentPathTest, PathsNormaliseToOneKeyOrAreRefused) {
+  struct Case {
+    const char* path;
+    const char* key;  // null: refused
+  };
+  for (const Case& c : {
+           Case{"templates/fans/Fan.template.json", "templates/fans/Fan.template.json"},
+           Case{"a", "a"},
+           Case{"a/.b/c..d/...", "a/.b/c..d/..."},
+           Case{"a//b", "a/b"},
+           Case{"a/./b", "a/b"},
+           Case{"a/x/../b", "a/b"},
+           Case{"./a", "a"},
+           Case{"../a", nullptr},
+           Case{"a/../../b", nullptr},
+           Case{"a/..", nullptr},
+           Case{".", nullptr},
+           Case{"..", nullptr},
+           Case{"a/", nullptr},
+           Case{"/a", nullptr},
+           Case{"a\\b", nullptr},
+           Case{"c:a", nullptr},
+           Case{"", nullptr},
+       }) {
+    std::optional<std::string> key = json_file::NormalizeContentPath(c.path);
+    if (c.key) {
+      EXPECT_EQ(key.value_or("(refused)"), c.key) << c.path;
+    } else {
+      EXPECT_FALSE(key) << c.path << " gave " << *key;
+    }
+  }
 }
 
 }  // namespace

@@ -233,3 +233,36 @@ TEST_F(SceneLoadTest, ADumpReadsBackAsTheSameHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level played again is built from the parsed file kept from its last load, not read
+// again; the library keeps the last two scene files and forgets them with its root.
+TEST_F(ContentTest, TheLastScenesReadAreKeptParsedAndForgottenWithTheRoot) {
+  TempDir copy;
+  std::filesystem::copy(FixturesDir(), copy.path(), std::filesystem::copy_options::recursive);
+  library().SetRoot(copy.path());
+  auto objects = [&](const std::string& path) {
+    Scene& scene = world().CreateScene(path);
+    HierarchyLoad load = library().LoadScene(path, scene);
+    int n = load.ok ? static_cast<int>(load.sources.size()) : -1;
+    world().UnloadScene(scene);
+    return n;
+  };
+  const std::string level = "scenes/Level1.scene.json";
+  int first = objects(level);
+  ASSERT_GT(first, 0);
+  std::filesystem::remove(copy.path() / level);
+  EXPECT_EQ(objects(level), first) << "built again from what was kept";
+  EXPECT_GT(objects("scenes/Level2.scene.json"), 0);
+  EXPECT_EQ(objects(level), first) << "still one of the last two";
+  EXPECT_GT(objects("scenes/Level2.scene.json"), 0);
+  EXPECT_GT(objects("scenes/Main.scene.json"), 0);
+  EXPECT_EQ(objects(level), -1) << "no longer kept: read again, and the file is gone";
+  EXPECT_GT(objects("scenes/Main.scene.json"), 0);
+  std::filesystem::remove(copy.path() / "scenes/Main.scene.json");
+  library().SetRoot(copy.path());
+  EXPECT_EQ(objects("scenes/Main.scene.json"), -1) << "a new root reads its files anew";
+}
+
+}  // namespace

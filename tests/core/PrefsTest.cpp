@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -54,6 +55,90 @@ TEST_F(EngineTest, ADamagedPrefsFileIsKeptAsideAndReported) {
     EXPECT_EQ(ReadFile(aside), damaged) << "saving never overwrites the damaged copy";
     fs::remove(aside);
   }
+}
+
+// The file's text, byte for byte, for values of every kind: what older builds of the game wrote
+// and read, so an old file loads and a new one reads in an old build.
+TEST(PrefsFileTest, TheFileIsWrittenInItsKnownText) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  {
+    Prefs prefs(file);
+    prefs.SetString("Data", R"({"Game":{"Level":{"Value":3}},"Passed":[1,2]})");
+    prefs.SetInt("AH_GA_Level", -7);
+    prefs.SetFloat("volume", 0.1f);
+    prefs.SetFloat("whole", 2.0f);
+    prefs.SetString("name", "caf\xc3\xa9\ttab\x01");
+    prefs.SetString("broken", std::string("a\xff") + "b");
+    prefs.SetString("", "empty key");
+    prefs.Save();
+  }
+  const char* lines[] = {
+      "{",
+      R"( "": "empty key",)",
+      R"( "AH_GA_Level": -7,)",
+      R"( "Data": "{\"Game\":{\"Level\":{\"Value\":3}},\"Passed\":[1,2]}",)",
+      R"( "broken": "a)"
+      "\xef\xbf\xbd"
+      R"(b",)",  // broken UTF-8 is replaced
+      R"( "name": "caf)"
+      "\xc3\xa9"
+      R"(\ttab\u0001",)",
+      R"( "volume": 0.10000000149011612,)",
+      R"( "whole": 2.0)",
+      "}",
+  };
+  std::string expected;
+  for (const char* line : lines) expected += expected.empty() ? line : std::string("\n") + line;
+  EXPECT_EQ(ReadFile(file), expected);
+}
+
+// Saves in quick succession, each changing the values while the one before may still be
+// written: every file that reaches the disk holds one save whole, they land in the order
+// asked, and the last one asked (just before the store closes) is the one that stays.
+TEST(PrefsFileTest, SavesLandInOrderAndTheLastOneAtCloseStays) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.json";
+  struct Landed {
+    int counter;
+    size_t padding;
+    bool odd;
+  };
+  std::vector<Landed> landed;  // read back after each write, on the writer's thread
+  Prefs::SetAfterDurableWrite([&] {
+    auto doc = nlohmann::json::parse(ReadFile(file));
+    landed.push_back({doc.at("counter").get<int>(), doc.at("padding").get<std::string>().size(), doc.contains("odd")});
+  });
+  constexpr int kSaves = 200;
+  {
+    Prefs prefs(file);
+    for (int i = 1; i <= kSaves; ++i) {
+      prefs.SetInt("counter", i);
+      prefs.SetString("padding", std::string(static_cast<size_t>(i) * 7, 'p'));
+      if (i % 2)
+        prefs.SetString("odd", "yes");
+      else
+        prefs.DeleteKey("odd");
+      prefs.Save();
+      if (i == kSaves / 2) prefs.Flush();
+    }
+  }
+  Prefs::SetAfterDurableWrite({});
+  ASSERT_FALSE(landed.empty());
+  for (size_t i = 0; i < landed.size(); ++i) {
+    const Landed& l = landed[i];
+    EXPECT_EQ(l.padding, static_cast<size_t>(l.counter) * 7) << "write " << i << " mixes two saves";
+    EXPECT_EQ(l.odd, l.counter % 2 == 1) << "write " << i << " mixes two saves";
+    if (i > 0) {
+      EXPECT_GT(l.counter, landed[i - 1].counter) << "write " << i << " is older than the one before";
+    }
+  }
+  EXPECT_TRUE(std::any_of(landed.begin(), landed.end(), [](const Landed& l) { return l.counter == kSaves / 2; }))
+      << "a flushed save is written, not dropped for a later one";
+  EXPECT_EQ(landed.back().counter, kSaves);
+  Prefs again(file);
+  EXPECT_EQ(again.GetInt("counter"), kSaves);
+  EXPECT_FALSE(again.HasKey("odd"));
 }
 
 // A child process rewrites the store as fast as it can and is killed at random

@@ -46,6 +46,43 @@ TEST_F(SaveTest, ANewRecordIsWrittenExactlyAsTheCompactDefaultText) {
   EXPECT_EQ(PlayerPrefs::GetString("Data"), kDefaults);
 }
 
+// The record's text is what nlohmann's compact dump of it gives (older builds wrote it that
+// way and read it back), for records at their bounds, and it reads back to the same record.
+TEST(SaveRecordTest, TheRecordTextIsTheCompactJsonDumpAndReadsBack) {
+  struct Case {
+    int level, coins;
+    bool shown, sound, vibration;
+    std::vector<int> passed;
+  };
+  for (const Case& c :
+       {Case{0, 0, false, true, true, {}}, Case{7, 530, true, false, true, {3}},
+        Case{GameData::kMaxLevel, GameData::kMaxCoins, true, true, false, {0, -1, 2147483647, -2147483647 - 1, 12}}}) {
+    SaveLoadData record;
+    record.Game.Level.SetValue(c.level);
+    record.Game.Coins.SetValue(c.coins);
+    record.Game.TutorialShown.SetValue(c.shown);
+    record.Settings.SoundEnabled.SetValue(c.sound);
+    record.Settings.VibrationEnabled.SetValue(c.vibration);
+    *record.TutorialData.Passed.Value() = c.passed;
+    auto box = [](auto v) { return nlohmann::ordered_json{{"Value", v}}; };
+    nlohmann::ordered_json doc;
+    doc["Game"]["Level"] = box(c.level);
+    doc["Game"]["Coins"] = box(c.coins);
+    doc["Game"]["TutorialShown"] = box(c.shown);
+    doc["Settings"]["SoundEnabled"] = box(c.sound);
+    doc["Settings"]["VibrationEnabled"] = box(c.vibration);
+    doc["TutorialData"]["Passed"] = box(c.passed);
+    std::string text = "left over from an earlier, longer record ...........................................";
+    record.WriteJson(text);
+    EXPECT_EQ(text, doc.dump()) << c.level;
+    SaveLoadData read;
+    EXPECT_TRUE(read.FromJson(text).complete) << text;
+    std::string again;
+    read.WriteJson(again);
+    EXPECT_EQ(again, text);
+  }
+}
+
 TEST_F(SaveTest, RecordsWithMissingOrUnknownMembersLoadWithDefaults) {
   struct Case {
     const char* text;
