@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InstanceRecycler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -39,10 +40,17 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
+void GameObject::ShapeChanged() {
+  static uint64_t changes = 0;
+  uint64_t now = ++changes;
+  for (Transform* t = transform_; t; t = t->parent_) t->gameObject_->shape_ = now;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  ShapeChanged();
   c->OnAttached();
   if (auto* behaviour = dynamic_cast<Behaviour*>(c)) World::Current().RegisterBehaviour(behaviour);
   if (activeInHierarchy_) {
