@@ -27,6 +27,12 @@ size_t InstancePool::KeptCount(const GameObject& prototype) const {
   return 0;
 }
 
+size_t InstancePool::KeptCount() const {
+  size_t n = 0;
+  for (const Kept& k : kept_) n += k.instances.size();
+  return n;
+}
+
 GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transform* parent,
                                const TypeRegistry& registry, const CloneContext** context) {
   if (Kept* kept = Find(prototype); kept && !kept->instances.empty()) {

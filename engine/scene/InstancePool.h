@@ -36,6 +36,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
   GameObject* Copy(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
                    const CloneContext** context);
   size_t KeptCount(const GameObject& prototype) const;
+  size_t KeptCount() const;  // of every prototype
 
   bool Wants(GameObject& root) override;
   void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
