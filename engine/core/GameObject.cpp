@@ -40,10 +40,16 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
-void GameObject::ShapeChanged() {
+void GameObject::ShapeChanged(bool placedCopy) {
   static uint64_t changes = 0;
   uint64_t now = ++changes;
-  for (Transform* t = transform_; t; t = t->parent_) t->gameObject_->shape_ = now;
+  bool own = !placedCopy;
+  for (Transform* t = transform_; t; t = t->parent_) {
+    GameObject& g = *t->gameObject_;
+    g.shape_ = now;
+    if (own) g.ownShape_ = now;
+    if (g.origin_) own = false;  // above a copy's root the change is inside that copy, not in its parents
+  }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -88,8 +88,9 @@ class GameObject final : public Object {
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
   // A node or component was added, removed or moved here: this object and every ancestor now
-  // have a shape other than the one they had.
-  void ShapeChanged();
+  // have a shape other than the one they had. A copy placed here or taken away (`placedCopy`)
+  // leaves the own shape of the copies around it as it was: it is kept or deleted on its own.
+  void ShapeChanged(bool placedCopy = false);
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -110,6 +111,7 @@ class GameObject final : public Object {
   bool listedForDestruction_ = false;       // in the hierarchy World::DestroyHierarchy takes down
   bool keptForReuse_ = false;               // part of a dying copy the recycler keeps
   uint64_t shape_ = 0;                      // changes with every ShapeChanged below it
+  uint64_t ownShape_ = 0;                   // the same but for copies placed below it
   std::unique_ptr<InstanceOrigin> origin_;  // on a copy that may be kept for reuse
 };
 

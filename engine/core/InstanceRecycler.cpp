@@ -8,12 +8,16 @@ namespace engine {
 
 bool InstanceRecycler::HasOriginalShape(const GameObject& root) {
   const InstanceOrigin* origin = root.origin_.get();
-  if (!origin || root.shape_ != origin->shape) return false;
+  if (!origin || root.ownShape_ != origin->shape) return false;
   const GameObject* prototype = origin->prototype.Get();
   return prototype && prototype->shape_ == origin->prototypeShape;
 }
 
 uint64_t InstanceRecycler::ShapeOf(const GameObject& object) { return object.shape_; }
+
+uint64_t InstanceRecycler::OwnShapeOf(const GameObject& object) { return object.ownShape_; }
+
+bool InstanceRecycler::IsPlacedCopy(const GameObject& object) { return object.origin_ != nullptr; }
 
 InstanceOrigin* InstanceRecycler::OriginOf(const GameObject& root) { return root.origin_.get(); }
 
@@ -54,7 +58,7 @@ void InstanceRecycler::Adopt(World& world, std::unique_ptr<GameObject> node) { w
 void InstanceRecycler::LinkParent(GameObject& root, Transform& parent) {
   root.transform_->parent_ = &parent;
   parent.children_.push_back(root.transform_);
-  parent.gameObject().ShapeChanged();
+  parent.gameObject().ShapeChanged(true);
 }
 
 void InstanceRecycler::Reattach(GameObject& node, Component& component) {

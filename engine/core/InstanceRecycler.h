@@ -41,7 +41,12 @@ class InstanceRecycler {
  protected:
   // The copy has the shape it was made with, and so has its prototype.
   static bool HasOriginalShape(const GameObject& root);
+  // Every change below the object counts in its shape; its own shape leaves out copies placed
+  // inside it (they are kept or deleted on their own).
   static uint64_t ShapeOf(const GameObject& object);
+  static uint64_t OwnShapeOf(const GameObject& object);
+  // The root of a copy that may be kept (see InstanceOrigin).
+  static bool IsPlacedCopy(const GameObject& object);
   static InstanceOrigin* OriginOf(const GameObject& root);
   static std::unique_ptr<InstanceOrigin> TakeOrigin(GameObject& root);
   static void SetOrigin(GameObject& root, std::unique_ptr<InstanceOrigin> origin);
@@ -54,8 +59,8 @@ class InstanceRecycler {
   static void WakeNode(GameObject& node, const GameObject& from, Scene& scene, bool root);
   // Hands a woken node back to the world's object lists, as creation does.
   static void Adopt(World& world, std::unique_ptr<GameObject> node);
-  // Places a woken root under `parent` (it has no parent while kept); its components, rebuilt
-  // later, are not told, as none exist yet for a new copy at this point.
+  // Places a copy's root, inactive, under `parent`, as a copy placed there (see ShapeOf); its
+  // components are not told: none exist yet when a copy is made.
   static void LinkParent(GameObject& root, Transform& parent);
   // A component rebuilt in place joins its object again, as adding it does.
   static void Reattach(GameObject& node, Component& component);

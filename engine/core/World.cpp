@@ -308,13 +308,7 @@ void World::Destroy(Object* object, float delay) {
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(object)) {
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      g->destroyPending_ = true;
-      for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
-    }
+    MarkDestroyPending(*go);
   } else {
     if (dynamic_cast<Transform*>(object)) {
       Log::Error("a Transform cannot be destroyed; destroy its game object instead");
@@ -443,8 +437,14 @@ void World::DestroyHierarchy(GameObject* root) {
       GameObject& g = *keptNodes_[i];
       for (auto& c : g.components_) c->Retire();
       g.Retire();
-      for (Transform* child : g.transform().children())
-        keptNodes_.push_back(std::move(objects_[child->gameObject().slot_]));
+      // A copy placed inside is kept or deleted on its own.
+      for (size_t c = 0; c < g.transform().children().size();)
+        if (GameObject& child = g.transform().children()[c]->gameObject(); child.origin_) {
+          child.transform().DetachFromParent();
+        } else {
+          keptNodes_.push_back(std::move(objects_[child.slot_]));
+          ++c;
+        }
     }
     recycler_->Keep(*kept, keptNodes_);
     keptNodes_.clear();
@@ -461,9 +461,15 @@ void World::DestroyHierarchy(GameObject* root) {
   if (dying_.capacity() < subtree.capacity()) dying_ = std::move(subtree);
 }
 
+void World::MarkDestroyPending(GameObject& object) {
+  object.destroyPending_ = true;
+  for (Transform* child : object.transform().children()) MarkDestroyPending(child->gameObject());
+}
+
 void World::MarkKept(GameObject& object) {
   object.keptForReuse_ = true;
-  for (Transform* child : object.transform().children()) MarkKept(child->gameObject());
+  for (Transform* child : object.transform().children())
+    if (!child->gameObject().origin_) MarkKept(child->gameObject());
 }
 
 void World::Compact() {

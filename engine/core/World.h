@@ -143,6 +143,7 @@ class World {
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
   static void MarkKept(GameObject& object);
+  static void MarkDestroyPending(GameObject& object);
   void Compact();
   void CompactPending();
   void Unregister(Behaviour* behaviour);

@@ -47,9 +47,10 @@ GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transf
     Forget(prototype);  // the prototype has changed since: what was kept no longer fits
   }
   auto instance = std::make_unique<Instance>(registry);
-  GameObject* root = CloneHierarchy(prototype, scene, parent, registry, &instance->context);
+  GameObject* root = CloneHierarchy(prototype, scene, nullptr, registry, &instance->context);
+  if (parent) LinkParent(*root, *parent);
   instance->prototype = Ref<GameObject>(const_cast<GameObject*>(&prototype));
-  instance->shape = ShapeOf(*root);
+  instance->shape = OwnShapeOf(*root);
   instance->prototypeShape = ShapeOf(prototype);
   *context = &instance->context;
   SetOrigin(*root, std::move(instance));
@@ -67,14 +68,21 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
     if (map.Find(&from) != &node) return false;
     // The copy left out what was being destroyed in the prototype; anything else differing
     // means the copy is not the prototype's shape.
+    // Copies placed in the copy are not part of it.
+    const auto& children = node.transform().children();
     size_t child = 0;
+    auto nextChild = [&] {
+      while (child < children.size() && IsPlacedCopy(children[child]->gameObject())) ++child;
+      return child < children.size() ? &children[child++]->gameObject() : nullptr;
+    };
     for (Transform* original : from.transform().children()) {
       if (original->gameObject().IsDestroyPending()) continue;
-      if (child >= node.transform().children().size()) return false;
-      instance.nodes.push_back(&node.transform().children()[child++]->gameObject());
+      GameObject* mine = nextChild();
+      if (!mine) return false;
+      instance.nodes.push_back(mine);
       instance.from.push_back(&original->gameObject());
     }
-    if (child != node.transform().children().size()) return false;
+    if (nextChild()) return false;
     const auto& live = node.Components();
     size_t at = 1;  // past the transform
     for (const auto& original : from.Components()) {

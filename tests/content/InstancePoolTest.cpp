@@ -176,6 +176,25 @@ TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
 }
 
+TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
+  TemplateRef fan = LoadFan();
+  GameObject* outer = Instantiate(fan);
+  GameObject* inner = Instantiate(fan, &Body(outer).transform());
+  GameObject* moved = Instantiate(fan);
+  moved->transform().SetParent(&outer->transform());
+  Destroy(outer);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 3u);
+  GameObject* again[] = {Instantiate(fan), Instantiate(fan), Instantiate(fan)};
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  GameObject* fresh = Instantiate(fan);
+  for (GameObject* copy : again) {
+    EXPECT_TRUE(copy == outer || copy == inner || copy == moved);
+    EXPECT_EQ(Dump(*copy), Dump(*fresh));  // nothing placed in it came back with it
+  }
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+}
+
 TEST_F(InstancePoolTest, KeptCopiesGoWithTheirPrototype) {
   // A template's copies go when the templates are let go.
   TemplateRef fan = LoadFan();
