@@ -88,9 +88,13 @@ void PlaySession::Tap() {
 }
 
 bool PlaySession::PrefsWritten() {
+  // A save handed to the writer in the frame (its text made there), or the file written since.
+  uint64_t handed = world_->prefs().durableWrites();
+  bool asked = handed != prefsHanded_;
+  prefsHanded_ = handed;
   std::error_code ec;
   auto time = fs::last_write_time(prefsFile_, ec);
-  if (ec || time == prefsTime_) return false;
+  if (ec || time == prefsTime_) return asked;
   prefsTime_ = time;
   return true;
 }

@@ -38,4 +38,5 @@ class PlaySession {
   int result_ = -1;
   bool lift_ = false;
   std::filesystem::file_time_type prefsTime_{};
+  uint64_t prefsHanded_ = 0;
 };

@@ -72,6 +72,12 @@ class GameObject final : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  // The same into `found` (emptied first), for callers that keep a list for its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // First active object with the tag, in creation order; null when none.
