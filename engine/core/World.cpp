@@ -370,10 +370,11 @@ void World::DestroyNow(Object* object) {
     b->StopAllCoroutines();
     Unregister(b);
   }
-  auto& list = c->gameObject_->components_;
+  GameObject& owner = *c->gameObject_;
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
-  c->gameObject_->ShapeChanged();
+  if (it != list.end()) list.erase(it);  // deletes c
+  owner.ShapeChanged();
 }
 
 void World::DestroyHierarchy(GameObject* root) {
