@@ -121,6 +121,12 @@ AllocationWindow CountFrames(PlaySession& session, int steadyWanted, int trace, 
     r.otherThreads = alloc_count::OtherThreadNewCalls() - otherBefore;
     r.prefs = session.PrefsWritten();
     r.event = ObjectCounts(session.world()) != objectsBefore;
+    if (trace > 0)
+      std::fprintf(stderr, "== frame %d was %s\n", n,
+                   r.change  ? "a level change"
+                   : r.prefs ? "a preference write"
+                   : r.event ? "an event"
+                             : "plain");
     if (n % 60 == 59 && n + 1 > kEventBefore &&
         Classify(records, n + 1 - kEventBefore, 0).steadyFrames >= steadyWanted) {
       ++n;

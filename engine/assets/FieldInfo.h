@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 
 #include "engine/assets/ValueCodec.h"
 
@@ -24,6 +25,10 @@ class FieldInfo {
   virtual bool Read(void* owner, const Json& value, ReadContext& ctx) const = 0;
   virtual Json Write(const void* owner, WriteContext& ctx) const = 0;
   virtual void Copy(const void* from, void* to, CloneContext& ctx) const = 0;
+  // Exchanges the values of two owners where Copy overwrites the whole value, so that a value's
+  // buffers can wait in a spare owner while its own is rebuilt. Records (whose fields Copy
+  // fills one by one) and properties are left as they are.
+  virtual void Swap(void* a, void* b) const = 0;
 
  private:
   std::string name_;
@@ -46,6 +51,10 @@ class MemberField final : public FieldInfo {
   }
   void Copy(const void* from, void* to, CloneContext& ctx) const override {
     ValueCodec<M>::Copy(static_cast<const Owner*>(from)->*member_, static_cast<Owner*>(to)->*member_, ctx);
+  }
+  void Swap(void* a, void* b) const override {
+    if constexpr (ValueCodec<M>::kind != FieldKind::Record)
+      std::swap(static_cast<Owner*>(a)->*member_, static_cast<Owner*>(b)->*member_);
   }
 
  private:
@@ -76,6 +85,7 @@ class PropertyField final : public FieldInfo {
     ValueCodec<M>::Copy(value, copied, ctx);
     (static_cast<Owner*>(to)->*setter_)(copied);
   }
+  void Swap(void* /*a*/, void* /*b*/) const override {}
 
  private:
   Getter getter_;
@@ -99,6 +109,7 @@ class BaseField final : public FieldInfo {
   void Copy(const void* from, void* to, CloneContext& ctx) const override {
     inner_->Copy(toBase_(const_cast<void*>(from)), toBase_(to), ctx);
   }
+  void Swap(void* a, void* b) const override { inner_->Swap(toBase_(a), toBase_(b)); }
 
  private:
   std::shared_ptr<const FieldInfo> inner_;

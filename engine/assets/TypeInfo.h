@@ -28,6 +28,10 @@ class TypeInfo {
   const FieldInfo* FindField(std::string_view fieldName) const;
 
   std::unique_ptr<Component> CreateComponent() const { return createComponent_ ? createComponent_() : nullptr; }
+  // Rebuilds a component of exactly this type in its own memory as a newly made one, its
+  // reflected values parked in `spare` (another of the type) so that their buffers survive:
+  // each field's FieldInfo::Swap with the spare hands them back before the field is set.
+  void Rebuild(Component* live, Component* spare) const { rebuild_(live, spare, *this); }
   std::shared_ptr<void> CreateRecord() const { return createRecord_ ? createRecord_() : nullptr; }
   // The registered type inside a component of exactly this type.
   void* FromComponent(Component* c) const { return fromComponent_(c); }
@@ -42,6 +46,7 @@ class TypeInfo {
   bool isComponent_;
   std::vector<std::shared_ptr<const FieldInfo>> fields_;
   std::unique_ptr<Component> (*createComponent_)() = nullptr;
+  void (*rebuild_)(Component*, Component*, const TypeInfo&) = nullptr;
   std::shared_ptr<void> (*createRecord_)() = nullptr;
   void* (*fromComponent_)(Component*) = nullptr;
 };

@@ -39,6 +39,7 @@ TypeInfo& TypeRegistry::Declare(std::string name, std::type_index type, bool com
     existing->name_ = name;
     existing->fields_.clear();
     existing->createComponent_ = nullptr;
+    existing->rebuild_ = nullptr;
     existing->createRecord_ = nullptr;
     byName_[name] = existing;
     return *existing;

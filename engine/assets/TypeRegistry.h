@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ class TypeBuilder {
   // A type that only lends its fields to derived types.
   TypeBuilder& Abstract() {
     info_.createComponent_ = nullptr;
+    info_.rebuild_ = nullptr;
     info_.createRecord_ = nullptr;
     return *this;
   }
@@ -86,8 +88,15 @@ class TypeRegistry {
     static_assert(std::is_base_of_v<engine::Component, T>, "a component type derives from engine::Component");
     static_assert(!std::is_same_v<T, Transform>, "the transform is part of every object's own format");
     TypeInfo& info = Declare(std::move(name), typeid(T), true);
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info.createComponent_ = []() -> std::unique_ptr<engine::Component> { return std::make_unique<T>(); };
+      info.rebuild_ = [](engine::Component* live, engine::Component* spare, const TypeInfo& type) {
+        T* rebuilt = static_cast<T*>(live);
+        for (const auto& field : type.fields()) field->Swap(rebuilt, static_cast<T*>(spare));
+        rebuilt->~T();
+        ::new (static_cast<void*>(rebuilt)) T();
+      };
+    }
     info.fromComponent_ = [](engine::Component* c) -> void* { return static_cast<T*>(c); };
     TypeBuilder<T> builder(*this, info);
     if constexpr (std::is_base_of_v<Behaviour, T>)

@@ -251,15 +251,15 @@ struct ValueCodec<std::vector<T>> {
     for (const T& e : v) a.push_back(Element::Write(e, ctx));
     return a;
   }
+  // Each element is copied into a new one, in the list's own buffer when it is large enough.
   static void Copy(const std::vector<T>& from, std::vector<T>& to, CloneContext& ctx) {
-    std::vector<T> values;
-    values.reserve(from.size());
-    for (const T& e : from) {
-      T value{};
-      Element::Copy(e, value, ctx);
-      values.push_back(std::move(value));
-    }
-    to = std::move(values);
+    if (&from == &to) return;
+    to.clear();
+    to.resize(from.size());
+    if constexpr (std::is_same_v<T, bool>)
+      to = from;
+    else
+      for (size_t i = 0; i < from.size(); ++i) Element::Copy(from[i], to[i], ctx);
   }
 };
 

@@ -1,5 +1,8 @@
 #include "engine/assets/ValueContext.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
@@ -71,5 +74,18 @@ Json WriteContext::DescribeRef(const GameObject* object, const Component* compon
 }
 
 const TypeInfo* CloneContext::FindRecord(std::type_index type) const { return registry_.FindRecord(type); }
+
+Object* CloneContext::Find(const Object* original) const {
+  auto byOriginal = [](const std::pair<const Object*, Object*>& a, const std::pair<const Object*, Object*>& b) {
+    return std::less<const Object*>()(a.first, b.first);
+  };
+  if (!sorted_) {
+    std::sort(map_.begin(), map_.end(), byOriginal);
+    sorted_ = true;
+  }
+  auto it =
+      std::lower_bound(map_.begin(), map_.end(), std::pair<const Object*, Object*>(original, nullptr), byOriginal);
+  return it != map_.end() && it->first == original ? it->second : nullptr;
+}
 
 }  // namespace engine

@@ -102,17 +102,26 @@ class CloneContext {
   const TypeRegistry& registry() const { return registry_; }
   const TypeInfo* FindRecord(std::type_index type) const;
 
-  void Map(const Object* original, Object* clone) { map_[original] = clone; }
-  // The clone of `original`, or null when it lies outside the cloned hierarchy.
-  Object* Find(const Object* original) const {
-    auto it = map_.find(original);
-    return it == map_.end() ? nullptr : it->second;
+  // Each original is mapped once, before the first Find.
+  void Map(const Object* original, Object* clone) {
+    map_.emplace_back(original, clone);
+    sorted_ = false;
   }
+  // The clone of `original`, or null when it lies outside the cloned hierarchy.
+  Object* Find(const Object* original) const;
   void Reserve(size_t n) { map_.reserve(n); }
+  // Forgets every mapping and keeps the room.
+  void Clear() {
+    map_.clear();
+    sorted_ = true;
+  }
 
  private:
   const TypeRegistry& registry_;
-  std::unordered_map<const Object*, Object*> map_;
+  // Sorted by original at the first Find: a copy maps a few hundred objects, and a sorted list
+  // kept by a reused copy costs nothing to look up again.
+  mutable std::vector<std::pair<const Object*, Object*>> map_;
+  mutable bool sorted_ = true;
 };
 
 }  // namespace engine

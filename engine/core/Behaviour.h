@@ -20,7 +20,7 @@ class Behaviour : public Component {
 
   // Runs the routine at once up to its first wait, then once per frame after
   // each wait it hands back. Fails (logged, empty handle) on an inactive object.
-  Coroutine StartCoroutine(Routine routine);
+  Coroutine StartCoroutine(const Routine& routine);
   void StopCoroutine(const Coroutine& coroutine);
   void StopAllCoroutines();
   int RunningCoroutineCount() const { return runningRoutines_; }

@@ -29,6 +29,13 @@ class BlockPool {
   static uint64_t SystemAllocations();
 };
 
+// A base for small objects made and dropped all the time: their new and delete take and give
+// back the pool's blocks.
+struct PoolAllocated {
+  static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* block, size_t size) noexcept { BlockPool::Release(block, size); }
+};
+
 // A standard allocator over the pool (for std::allocate_shared).
 template <class T>
 struct PoolAllocator {

@@ -23,8 +23,8 @@ void Behaviour::setEnabled(bool value) {
   }
 }
 
-Coroutine Behaviour::StartCoroutine(Routine routine) {
-  return World::Current().routines().Start(*this, std::move(routine));
+Coroutine Behaviour::StartCoroutine(const Routine& routine) {
+  return World::Current().routines().Start(*this, routine);
 }
 
 void Behaviour::StopCoroutine(const Coroutine& coroutine) {

@@ -46,6 +46,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class Behaviour;
+  friend class InstanceRecycler;
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since

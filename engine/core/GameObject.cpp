@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InstanceRecycler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -39,10 +40,23 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
+void GameObject::ShapeChanged(bool placedCopy) {
+  static uint64_t changes = 0;
+  uint64_t now = ++changes;
+  bool own = !placedCopy;
+  for (Transform* t = transform_; t; t = t->parent_) {
+    GameObject& g = *t->gameObject_;
+    g.shape_ = now;
+    if (own) g.ownShape_ = now;
+    if (g.origin_) own = false;  // above a copy's root the change is inside that copy, not in its parents
+  }
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  ShapeChanged();
   c->OnAttached();
   if (auto* behaviour = dynamic_cast<Behaviour*>(c)) World::Current().RegisterBehaviour(behaviour);
   if (activeInHierarchy_) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Scene;
+struct InstanceOrigin;
 
 // A node of a scene: name, tag, layer, active flag, a transform and components.
 // Owned by the world; keep a Ref, not a pointer, across frames.
@@ -71,6 +72,12 @@ class GameObject final : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  // The same into `found` (emptied first), for callers that keep a list for its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // First active object with the tag, in creation order; null when none.
@@ -82,9 +89,14 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   friend class Scene;
+  friend class InstanceRecycler;
   friend void DontDestroyOnLoad(GameObject*);
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
+  // A node or component was added, removed or moved here: this object and every ancestor now
+  // have a shape other than the one they had. A copy placed here or taken away (`placedCopy`)
+  // leaves the own shape of the copies around it as it was: it is kept or deleted on its own.
+  void ShapeChanged(bool placedCopy = false);
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -101,6 +113,12 @@ class GameObject final : public Object {
   Scene* scene_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  bool isPrototype_ = false;                // kept copies of it wait for reuse
+  bool listedForDestruction_ = false;       // in the hierarchy World::DestroyHierarchy takes down
+  bool keptForReuse_ = false;               // part of a dying copy the recycler keeps
+  uint64_t shape_ = 0;                      // changes with every ShapeChanged below it
+  uint64_t ownShape_ = 0;                   // the same but for copies placed below it
+  std::unique_ptr<InstanceOrigin> origin_;  // on a copy that may be kept for reuse
 };
 
 template <class T>

@@ -10,9 +10,19 @@ uint64_t deaths = 0;
 
 Object::Object() : id_(nextInstanceId++), life_(MakePooled<Lifeline>()) { life_->object = this; }
 
-Object::~Object() {
+Object::~Object() { Retire(); }
+
+void Object::Retire() {
+  if (!life_->object) return;  // a kept copy retired already
   life_->object = nullptr;
   ++deaths;
+}
+
+void Object::Renew() {
+  id_ = nextInstanceId++;
+  life_ = MakePooled<Lifeline>();
+  life_->object = this;
+  destroyPending_ = false;
 }
 
 uint64_t Object::DeathCount() { return deaths; }

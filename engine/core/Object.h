@@ -35,6 +35,11 @@ class Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class InstanceRecycler;
+  // A kept copy's death and rebirth: the lifeline is cleared as in the destructor, and a new
+  // identity (id, lifeline) is taken as in the constructor.
+  void Retire();
+  void Renew();
   uint64_t id_;
   std::shared_ptr<Lifeline> life_;
 };

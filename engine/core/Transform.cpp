@@ -39,12 +39,14 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  parent_->gameObject().ShapeChanged(gameObject().origin_ != nullptr);
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_->gameObject().ShapeChanged(gameObject().origin_ != nullptr);
   parent_ = nullptr;
 }
 
@@ -70,6 +72,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent) {
     parent_ = newParent;
     newParent->children_.push_back(this);
+    newParent->gameObject().ShapeChanged(gameObject().origin_ != nullptr);
   } else {
     gameObject().scene_ = scene;
   }

@@ -77,6 +77,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
+  friend class InstanceRecycler;
   void MarkDirty();
   void DetachFromParent();
 

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceRecycler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -32,7 +33,8 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
-  // Objects go first (their OnDisable/OnDestroy may still talk to services).
+  // Objects go first (their OnDisable/OnDestroy may still talk to services), and for good.
+  if (InstanceRecycler* recycler = std::exchange(recycler_, nullptr)) recycler->Clear();
   for (size_t i = 0; i < objectOrder_.size(); ++i) {
     GameObject* go = objectOrder_[i];
     if (go && !go->transform().parent()) DestroyHierarchy(go);
@@ -306,13 +308,7 @@ void World::Destroy(Object* object, float delay) {
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(object)) {
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      g->destroyPending_ = true;
-      for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
-    }
+    MarkDestroyPending(*go);
   } else {
     if (dynamic_cast<Transform*>(object)) {
       Log::Error("a Transform cannot be destroyed; destroy its game object instead");
@@ -374,16 +370,21 @@ void World::DestroyNow(Object* object) {
     b->StopAllCoroutines();
     Unregister(b);
   }
-  auto& list = c->gameObject_->components_;
+  GameObject& owner = *c->gameObject_;
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) list.erase(it);  // deletes c
+  owner.ShapeChanged();
 }
 
 void World::DestroyHierarchy(GameObject* root) {
-  std::vector<GameObject*> subtree{root};
+  // Destruction calls may destroy more hierarchies: each takes the list while it runs.
+  std::vector<GameObject*> subtree = std::move(dying_);
+  subtree.clear();
+  subtree.push_back(root);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
-  for (GameObject* g : subtree) g->destroyPending_ = true;
+  for (GameObject* g : subtree) g->destroyPending_ = g->listedForDestruction_ = true;
 
   for (GameObject* g : subtree)
     for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -404,26 +405,72 @@ void World::DestroyHierarchy(GameObject* root) {
     for (auto& c : g->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
   // Destruction calls may have created children under a dying object: they die too.
-  // (A set, not a search of the list: a parent of 10^5 children would make this quadratic.)
-  std::unordered_set<GameObject*> inSubtree(subtree.begin(), subtree.end());
+  // (A mark, not a search of the list: a parent of 10^5 children would make this quadratic.)
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())
-      if (inSubtree.insert(&child->gameObject()).second) subtree.push_back(&child->gameObject());
+      if (GameObject& g = child->gameObject(); !g.listedForDestruction_) {
+        g.listedForDestruction_ = true;
+        subtree.push_back(&g);
+      }
 
+  // Copies (the whole hierarchy or copies placed inside it) that still have the shape they were
+  // made with are kept for reuse; the outermost one is asked first.
+  keptRoots_.clear();
+  if (recycler_)
+    for (GameObject* g : subtree)
+      if (!g->keptForReuse_ && g->origin_ && recycler_->Wants(*g)) {
+        MarkKept(*g);
+        keptRoots_.push_back(g);
+      }
   root->transform().DetachFromParent();
   for (GameObject* g : subtree) {
     g->activeInHierarchy_ = false;
     for (auto& c : g->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
     objectOrder_[g->slot_] = nullptr;
+    if (g->isPrototype_ && recycler_) recycler_->Forget(*g);
+  }
+  for (GameObject* kept : keptRoots_) {
+    // Dead to the game as a deleted copy is; its objects wait for the next copy of its prototype.
+    kept->transform().DetachFromParent();
+    keptNodes_.push_back(std::move(objects_[kept->slot_]));
+    for (size_t i = 0; i < keptNodes_.size(); ++i) {
+      GameObject& g = *keptNodes_[i];
+      for (auto& c : g.components_) c->Retire();
+      g.Retire();
+      // A copy placed inside is kept or deleted on its own.
+      for (size_t c = 0; c < g.transform().children().size();)
+        if (GameObject& child = g.transform().children()[c]->gameObject(); child.origin_) {
+          child.transform().DetachFromParent();
+        } else {
+          keptNodes_.push_back(std::move(objects_[child.slot_]));
+          ++c;
+        }
+    }
+    recycler_->Keep(*kept, keptNodes_);
+    keptNodes_.clear();
   }
   // Children first, so that no transform outlives the parent it points to.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
+    if (g->keptForReuse_) continue;
     g->transform().children_.clear();
     objects_[g->slot_].reset();
   }
   needsCompaction_ = true;
+  subtree.clear();
+  if (dying_.capacity() < subtree.capacity()) dying_ = std::move(subtree);
+}
+
+void World::MarkDestroyPending(GameObject& object) {
+  object.destroyPending_ = true;
+  for (Transform* child : object.transform().children()) MarkDestroyPending(child->gameObject());
+}
+
+void World::MarkKept(GameObject& object) {
+  object.keptForReuse_ = true;
+  for (Transform* child : object.transform().children())
+    if (!child->gameObject().origin_) MarkKept(child->gameObject());
 }
 
 void World::Compact() {

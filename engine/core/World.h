@@ -17,6 +17,7 @@ namespace engine {
 class Behaviour;
 class Component;
 class GameObject;
+class InstanceRecycler;
 class Object;
 class Prefs;
 
@@ -111,6 +112,8 @@ class World {
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
   RoutineScheduler& routines() { return *routines_; }
+  // Who keeps destroyed copies for reuse (null: none, every copy is deleted).
+  void SetRecycler(InstanceRecycler* recycler) { recycler_ = recycler; }
 
   // Runs an engine call on a component, logging what it throws instead of passing it on.
   template <class F>
@@ -127,6 +130,7 @@ class World {
   friend class GameObject;
   friend class Behaviour;
   friend class Component;
+  friend class InstanceRecycler;
   void Adopt(std::unique_ptr<GameObject> object);
   void RegisterBehaviour(Behaviour* behaviour);
   void BuildInput();
@@ -138,6 +142,8 @@ class World {
   void RunDestruction();
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
+  static void MarkKept(GameObject& object);
+  static void MarkDestroyPending(GameObject& object);
   void Compact();
   void CompactPending();
   void Unregister(Behaviour* behaviour);
@@ -173,6 +179,10 @@ class World {
   std::vector<std::shared_ptr<struct Lifeline>> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
   bool needsCompaction_ = false;
+  InstanceRecycler* recycler_ = nullptr;
+  std::vector<GameObject*> dying_;                      // DestroyHierarchy's list, kept for its capacity
+  std::vector<GameObject*> keptRoots_;                  // DestroyHierarchy's copies to keep
+  std::vector<std::unique_ptr<GameObject>> keptNodes_;  // a copy on its way to the recycler
 
   std::vector<ServiceSlot> services_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind

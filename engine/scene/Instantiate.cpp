@@ -1,10 +1,10 @@
 #include "engine/scene/Instantiate.h"
 
 #include "engine/assets/ContentLibrary.h"
-#include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/InstancePool.h"
 
 namespace engine {
 
@@ -24,9 +24,10 @@ Object* InstantiateFor(const GameObject* original, const Object* part, const Ins
   World& world = World::Current();
   ContentLibrary& library = world.Service<ContentLibrary>();
   Scene* scene = parent ? parent->gameObject().scene() : &world.activeScene();
-  CloneContext context(library.registry());
-  GameObject* copy = CloneHierarchy(*original, *scene, parent, library.registry(), &context);
-  copy->name = original->name + "(Clone)";
+  const CloneContext* context = nullptr;
+  GameObject* copy = world.Service<InstancePool>().Copy(*original, *scene, parent, library.registry(), &context);
+  copy->name = original->name;
+  copy->name += "(Clone)";
   Transform& t = copy->transform();
   if (pose) {
     t.SetPositionAndRotation(pose->position, pose->rotation);
@@ -36,7 +37,7 @@ Object* InstantiateFor(const GameObject* original, const Object* part, const Ins
   }
   if (original->activeSelf()) copy->SetActive(true);
   *root = copy;
-  return part ? context.Find(part) : copy;
+  return part ? context->Find(part) : copy;
 }
 
 }  // namespace detail

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
@@ -34,7 +35,10 @@ struct BodyRecord;
 struct JointRecord;
 struct RopeRecord;
 
-struct ColliderRecord {
+// The records come and go with their components (a ragdoll's dozens at a time): their blocks are
+// the pool's.
+
+struct ColliderRecord : PoolAllocated {
   Collider* component = nullptr;
   int id = -1;                 // slot index: the key of trigger pairs, stable while registered
   BodyRecord* body = nullptr;  // the body it belongs to; null when static
@@ -55,7 +59,7 @@ struct ColliderRecord {
   int childIndex = -1;
 };
 
-struct BodyRecord {
+struct BodyRecord : PoolAllocated {
   Rigidbody* component = nullptr;
   uint64_t order = 0;  // creation sequence, for a stable write-back order
   std::unique_ptr<btRigidBody> body;
@@ -77,7 +81,7 @@ struct BodyRecord {
   btTransform moveTarget = btTransform::getIdentity();
 };
 
-struct JointRecord {
+struct JointRecord : PoolAllocated {
   ConfigurableJoint* component = nullptr;
   BodyRecord* own = nullptr;
   BodyRecord* connected = nullptr;
@@ -88,7 +92,7 @@ struct JointRecord {
   btTransform frameConnected = btTransform::getIdentity();  // in the connected body, or in the world
 };
 
-struct RopeRecord {
+struct RopeRecord : PoolAllocated {
   Rope* component = nullptr;
   std::unique_ptr<btSoftBody> body;
   Ref<RopeSolver> solver;

@@ -128,7 +128,8 @@ BodyRecord* Simulation::Add(Rigidbody& rigidbody) {
   MarkBodyDirty(*b);
   writeOrderDirty_ = true;
   // Colliders at or below it that were static or part of a body further up now belong here.
-  for (Collider* c : rigidbody.gameObject().GetComponentsInChildren<Collider>())
+  rigidbody.gameObject().GetComponentsInChildren(below_);
+  for (Collider* c : below_)
     if (c->record_) ColliderReattach(c->record_, false);
   return b;
 }

@@ -140,6 +140,7 @@ class Simulation {
   std::vector<int> freeIds_;
   std::vector<ColliderRecord*> ownObjects_;  // colliders with an object of their own, in the world
   std::vector<ColliderRecord*> pendingColliders_;
+  std::vector<Collider*> below_;  // a new body's colliders, kept for its room
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<BodyRecord*> dirtyBodies_;
   std::vector<BodyRecord*> writeOrder_;  // parents before children

@@ -1,0 +1,173 @@
+#include "engine/scene/InstancePool.h"
+
+#include <algorithm>
+
+#include "engine/assets/HierarchyCloner.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+InstancePool::InstancePool(World& world) : world_(world) { world_.SetRecycler(this); }
+
+InstancePool::~InstancePool() {
+  Clear();
+  world_.SetRecycler(nullptr);
+}
+
+InstancePool::Kept* InstancePool::Find(const GameObject& prototype) {
+  for (Kept& k : kept_)
+    if (k.prototype == &prototype) return &k;
+  return nullptr;
+}
+
+size_t InstancePool::KeptCount(const GameObject& prototype) const {
+  for (const Kept& k : kept_)
+    if (k.prototype == &prototype) return k.instances.size();
+  return 0;
+}
+
+size_t InstancePool::KeptCount() const {
+  size_t n = 0;
+  for (const Kept& k : kept_) n += k.instances.size();
+  return n;
+}
+
+GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transform* parent,
+                               const TypeRegistry& registry, const CloneContext** context) {
+  if (Kept* kept = Find(prototype); kept && !kept->instances.empty()) {
+    if (kept->instances.back()->prototypeShape == ShapeOf(prototype)) {
+      std::unique_ptr<Instance> instance = std::move(kept->instances.back());
+      kept->instances.pop_back();
+      GameObject* root = Revive(*instance, scene, parent);
+      *context = &instance->context;
+      SetOrigin(*root, std::move(instance));
+      return root;
+    }
+    Forget(prototype);  // the prototype has changed since: what was kept no longer fits
+  }
+  auto instance = std::make_unique<Instance>(registry);
+  GameObject* root = CloneHierarchy(prototype, scene, nullptr, registry, &instance->context);
+  if (parent) LinkParent(*root, *parent);
+  instance->prototype = Ref<GameObject>(const_cast<GameObject*>(&prototype));
+  instance->shape = OwnShapeOf(*root);
+  instance->prototypeShape = ShapeOf(prototype);
+  *context = &instance->context;
+  SetOrigin(*root, std::move(instance));
+  return root;
+}
+
+bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject& prototype) {
+  const CloneContext& map = instance.context;
+  instance.nodes.assign(1, &root);
+  instance.from.assign(1, &prototype);
+  instance.parts.clear();
+  for (size_t i = 0; i < instance.nodes.size(); ++i) {
+    GameObject& node = *instance.nodes[i];
+    const GameObject& from = *instance.from[i];
+    if (map.Find(&from) != &node) return false;
+    // The copy left out what was being destroyed in the prototype; anything else differing
+    // means the copy is not the prototype's shape.
+    // Copies placed in the copy are not part of it.
+    const auto& children = node.transform().children();
+    size_t child = 0;
+    auto nextChild = [&] {
+      while (child < children.size() && IsPlacedCopy(children[child]->gameObject())) ++child;
+      return child < children.size() ? &children[child++]->gameObject() : nullptr;
+    };
+    for (Transform* original : from.transform().children()) {
+      if (original->gameObject().IsDestroyPending()) continue;
+      GameObject* mine = nextChild();
+      if (!mine) return false;
+      instance.nodes.push_back(mine);
+      instance.from.push_back(&original->gameObject());
+    }
+    if (nextChild()) return false;
+    const auto& live = node.Components();
+    size_t at = 1;  // past the transform
+    for (const auto& original : from.Components()) {
+      if (dynamic_cast<const Transform*>(original.get()) || original->IsDestroyPending()) continue;
+      if (at >= live.size()) return false;
+      Component* c = live[at++].get();
+      const TypeInfo* type = map.registry().FindComponentOf(*c);
+      if (typeid(*c) != typeid(*original) || !type || map.Find(original.get()) != c) return false;
+      instance.parts.push_back({&node, c, original.get(), type, nullptr});
+    }
+    if (at != live.size()) return false;
+  }
+  for (Part& part : instance.parts) part.spare = part.type->CreateComponent();
+  instance.matched = true;
+  return true;
+}
+
+bool InstancePool::Wants(GameObject& root) {
+  if (clearing_ || !HasOriginalShape(root)) return false;
+  auto& instance = static_cast<Instance&>(*OriginOf(root));
+  GameObject* prototype = instance.prototype.Get();
+  if (IsDying(*prototype)) return false;
+  if (KeptCount(*prototype) >= kKeptPerPrototype) return false;
+  return instance.matched || Match(instance, root, *prototype);
+}
+
+void InstancePool::Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
+  std::unique_ptr<Instance> instance(static_cast<Instance*>(TakeOrigin(root).release()));
+  // In the order they were made, which is the order they come back in.
+  instance->owned.resize(instance->nodes.size());
+  for (auto& node : nodes) {
+    auto at = std::find(instance->nodes.begin(), instance->nodes.end(), node.get());
+    instance->owned[static_cast<size_t>(at - instance->nodes.begin())] = std::move(node);
+  }
+  GameObject* prototype = instance->prototype.Get();
+  Kept* kept = Find(*prototype);
+  if (!kept) {
+    MarkPrototype(*prototype);
+    kept = &kept_.emplace_back(Kept{prototype, {}});
+  }
+  kept->instances.push_back(std::move(instance));
+}
+
+GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* parent) {
+  // As CloneHierarchy makes a copy: every node first, then every component added, then every
+  // field copied.
+  for (size_t i = 0; i < instance.nodes.size(); ++i) {
+    WakeNode(*instance.nodes[i], *instance.from[i], scene, i == 0);
+    Adopt(world_, std::move(instance.owned[i]));
+  }
+  instance.owned.clear();
+  GameObject& root = *instance.nodes.front();
+  if (parent) LinkParent(root, *parent);
+  for (Part& part : instance.parts) {
+    part.type->Rebuild(part.live, part.spare.get());
+    Reattach(*part.node, *part.live);
+  }
+  for (Part& part : instance.parts) {
+    void* live = part.type->FromComponent(part.live);
+    void* spare = part.type->FromComponent(part.spare.get());
+    const void* from = part.type->FromComponent(part.prototype);
+    for (const auto& field : part.type->fields()) {
+      field->Swap(live, spare);
+      field->Copy(from, live, instance.context);
+    }
+  }
+  return &root;
+}
+
+void InstancePool::Delete(std::unique_ptr<Instance> instance) {
+  // Children first, as World deletes a hierarchy.
+  while (!instance->owned.empty()) instance->owned.pop_back();
+}
+
+void InstancePool::Forget(const GameObject& prototype) {
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.prototype == &prototype; });
+  if (it == kept_.end()) return;
+  std::vector<std::unique_ptr<Instance>> going = std::move(it->instances);
+  kept_.erase(it);
+  for (auto& instance : going) Delete(std::move(instance));
+}
+
+void InstancePool::Clear() {
+  clearing_ = true;
+  while (!kept_.empty()) Forget(*kept_.back().prototype);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/ValueContext.h"
+#include "engine/core/InstanceRecycler.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+class TypeInfo;
+class TypeRegistry;
+
+// Copies of a prototype, destroyed with the shape they were made with, kept for the next
+// Instantiate of that prototype: a kept copy comes back exactly as a new copy would (new
+// identity, every component rebuilt as new and given the prototype's values, names, flags and
+// local poses from the prototype, the same wake-up), only without making its objects again.
+// At most kKeptPerPrototype wait per prototype; they go with the prototype and with the world.
+class InstancePool : public WorldService, public InstanceRecycler {
+ public:
+  static constexpr size_t kKeptPerPrototype = 32;
+
+  explicit InstancePool(World& world);
+  ~InstancePool() override;
+  InstancePool(const InstancePool&) = delete;
+  InstancePool& operator=(const InstancePool&) = delete;
+
+  // A copy of `prototype` under `parent` (or a root of `scene`), inactive, with its root's
+  // activation left to the caller as CloneHierarchy leaves it; made from a kept copy when one
+  // waits, else cloned. `context` maps the prototype's parts to the copy's until the next call.
+  GameObject* Copy(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
+                   const CloneContext** context);
+  size_t KeptCount(const GameObject& prototype) const;
+  size_t KeptCount() const;  // of every prototype
+
+  bool Wants(GameObject& root) override;
+  void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
+  void Forget(const GameObject& prototype) override;
+  void Clear() override;
+
+ private:
+  struct Part {
+    GameObject* node;
+    Component* live;
+    const Component* prototype;
+    const TypeInfo* type;
+    std::unique_ptr<Component> spare;  // parks the live one's values while it is rebuilt
+  };
+  // A copy's record: made with the copy, filled when it is first kept, reused with it.
+  struct Instance : InstanceOrigin {
+    explicit Instance(const TypeRegistry& registry) : context(registry) {}
+    bool matched = false;                            // the lists below are filled
+    std::vector<GameObject*> nodes;                  // root first, parents before children
+    std::vector<const GameObject*> from;             // the prototype's node for each
+    std::vector<Part> parts;                         // every component but the transforms
+    CloneContext context;                            // the prototype's parts to the copy's
+    std::vector<std::unique_ptr<GameObject>> owned;  // the nodes, while kept
+  };
+  struct Kept {
+    const GameObject* prototype;
+    std::vector<std::unique_ptr<Instance>> instances;
+  };
+  Kept* Find(const GameObject& prototype);
+  static bool Match(Instance& instance, GameObject& root, const GameObject& prototype);
+  GameObject* Revive(Instance& instance, Scene& scene, Transform* parent);
+  static void Delete(std::unique_ptr<Instance> instance);
+
+  World& world_;
+  std::vector<Kept> kept_;
+  bool clearing_ = false;
+};
+
+}  // namespace engine

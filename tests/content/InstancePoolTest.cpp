@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "ContentTest.h"
+#include "engine/assets/HierarchyDump.h"
+#include "engine/scene/InstancePool.h"
+#include "engine/scene/Instantiate.h"
+
+using namespace engine;
+using content_test::Lifecycle;
+using content_test::Probe;
+
+namespace {
+
+// Destroyed copies of a template come back from the pool: each must be what a new copy is.
+class InstancePoolTest : public ContentTest {
+ protected:
+  TemplateRef LoadFan() {
+    ContentErrors errors;
+    GameObject* prototype = library().LoadTemplate("templates/Fan.template.json", errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+    return TemplateRef("templates/Fan.template.json", prototype);
+  }
+  InstancePool& pool() { return world().Service<InstancePool>(); }
+  static GameObject& Body(GameObject* fan) { return fan->transform().Find("Body")->gameObject(); }
+
+  // The copy written out with its ids replaced by their order of appearance, so two copies
+  // compare equal when every value and every reference inside them is the same.
+  Json Dump(const GameObject& copy) {
+    Json dump = DumpHierarchy(copy, library().registry());
+    std::map<std::string, std::string> ids;
+    std::function<void(const Json&)> collect = [&](const Json& j) {
+      if (j.is_object() && j.contains("id")) ids.emplace(j["id"].get<std::string>(), "#" + std::to_string(ids.size()));
+      if (j.is_structured())
+        for (const Json& e : j) collect(e);
+    };
+    std::function<void(Json&)> rename = [&](Json& j) {
+      if (j.is_string()) {
+        if (auto it = ids.find(j.get<std::string>()); it != ids.end()) j = it->second;
+      } else if (j.is_structured()) {
+        for (Json& e : j) rename(e);
+      }
+    };
+    collect(dump);
+    rename(dump);
+    return dump;
+  }
+  // Makes a copy, lets it run and then changes everything a game may change in one.
+  GameObject* UsedCopy(const TemplateRef& fan) {
+    GameObject* copy = Instantiate(fan, Vector3(4, 0, 2), math::Euler(0, 30, 0));
+    Step(3);
+    auto* probe = copy->GetComponent<Probe>();
+    probe->count = 99;
+    probe->label = "a label long enough to live outside the string";
+    probe->weights = {1, 2, 3, 4, 5, 6, 7, 8};
+    probe->friends.clear();
+    probe->partner = nullptr;
+    probe->route.push_back({Vector3(9), 1, Ref<GameObject>(copy)});
+    probe->home.wait = 7;
+    probe->setEnabled(false);
+    copy->name = "Renamed";
+    copy->tag = "Untagged";
+    copy->layer = 0;
+    GameObject& body = Body(copy);
+    body.name = "Moved";
+    body.SetActive(false);
+    body.transform().setLocalPosition(Vector3(5, 5, 5));
+    body.transform().setLocalScale(Vector3(2));
+    return copy;
+  }
+};
+
+TEST_F(InstancePoolTest, AKeptCopyComesBackAsANewCopyWould) {
+  TemplateRef fan = LoadFan();
+  GameObject* used = UsedCopy(fan);
+  const auto* usedAddress = used;
+  EXPECT_GT(used->GetComponent<Lifecycle>()->updates, 0);
+  Destroy(used);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
+
+  Lifecycle::Calls().clear();
+  const uint64_t frame = world().clock().frameCount;
+  GameObject* reused = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  ASSERT_EQ(reused, usedAddress);  // the same objects, not a clone
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  std::vector<Lifecycle::Call> reusedCalls = Lifecycle::Calls();
+  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  ASSERT_NE(fresh, reused);
+
+  EXPECT_EQ(Dump(*reused), Dump(*fresh));
+  EXPECT_EQ(reused->name, "Fan(Clone)");
+  EXPECT_TRUE(reused->activeInHierarchy());
+  EXPECT_TRUE(Body(reused).activeInHierarchy());
+  EXPECT_EQ(Body(reused).transform().position(), Vector3(1, 1, 0));
+  // References inside point at the copy's own parts.
+  auto* probe = reused->GetComponent<Probe>();
+  EXPECT_EQ(probe->partner.Get(), Body(reused).GetComponent<Probe>());
+  EXPECT_EQ(probe->route[0].marker.Get(), &Body(reused));
+  // State no field carries is back to what a new component has.
+  EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 0);
+  EXPECT_FALSE(reused->GetComponent<Lifecycle>()->HasStarted());
+
+  // The same wake-up: Awake and OnEnable now, Start on the next frame.
+  ASSERT_EQ(reusedCalls.size(), 2u);
+  EXPECT_EQ(reusedCalls[0].call, "Awake");
+  EXPECT_EQ(reusedCalls[1].call, "OnEnable");
+  EXPECT_EQ(reusedCalls[0].frame, frame);
+  Step();
+  EXPECT_EQ(Lifecycle::Count("Start"), 2);
+  EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 1);
+  EXPECT_EQ(fresh->GetComponent<Lifecycle>()->updates, 1);
+}
+
+TEST_F(InstancePoolTest, WhatHeldTheOldCopyFindsNothing) {
+  TemplateRef fan = LoadFan();
+  GameObject* copy = Instantiate(fan);
+  Step();
+  Ref<GameObject> object(copy);
+  Ref<Probe> probe(copy->GetComponent<Probe>());
+  Ref<Transform> body(&Body(copy).transform());
+  const uint64_t oldId = copy->InstanceId();
+  Lifecycle::Calls().clear();
+  Destroy(copy);
+  Step();
+  EXPECT_EQ(Lifecycle::Count("OnDisable"), 1);
+  EXPECT_EQ(Lifecycle::Count("OnDestroy"), 1);
+  EXPECT_FALSE(object || probe || body);
+  EXPECT_EQ(GameObject::FindWithTag("Fan"), nullptr);
+  EXPECT_EQ(GameObject::Find("Fan(Clone)"), nullptr);
+  for (GameObject* o : world().objects()) EXPECT_NE(o, copy);
+
+  GameObject* again = Instantiate(fan);
+  ASSERT_EQ(again, copy);
+  EXPECT_FALSE(object || probe || body);  // a new copy is not the old one
+  EXPECT_NE(again->InstanceId(), oldId);
+  EXPECT_EQ(GameObject::FindWithTag("Fan"), again);
+}
+
+TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
+  TemplateRef fan = LoadFan();
+  struct Case {
+    const char* change;
+    std::function<void(GameObject*)> apply;
+  };
+  const Case cases[] = {
+      {"a component added", [](GameObject* c) { c->AddComponent<Lifecycle>(); }},
+      {"a component removed", [](GameObject* c) { DestroyImmediate(c->GetComponent<Lifecycle>()); }},
+      {"a child added", [](GameObject* c) { GameObject::Create("Extra")->transform().SetParent(&c->transform()); }},
+      {"a child removed", [](GameObject* c) { DestroyImmediate(&Body(c)); }},
+      {"a child moved out", [](GameObject* c) { Body(c).transform().SetParent(nullptr); }},
+      {"a child reordered",
+       [](GameObject* c) {
+         GameObject::Create("Extra")->transform().SetParent(&c->transform());
+         Body(c).transform().SetSiblingIndex(1);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    GameObject* copy = Instantiate(fan);
+    k.apply(copy);
+    Destroy(copy);
+    Step();
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  }
+  // A prototype that changed after its copies were kept gives a new clone, and the old ones go.
+  GameObject* kept = Instantiate(fan);
+  Destroy(kept);
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  fan.Get()->AddComponent<Lifecycle>();
+  GameObject* copy = Instantiate(fan);
+  EXPECT_EQ(copy->GetComponents<Lifecycle>().size(), 2u);
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+}
+
+TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
+  TemplateRef fan = LoadFan();
+  GameObject* outer = Instantiate(fan);
+  GameObject* inner = Instantiate(fan, &Body(outer).transform());
+  GameObject* moved = Instantiate(fan);
+  moved->transform().SetParent(&outer->transform());
+  Destroy(outer);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 3u);
+  GameObject* again[] = {Instantiate(fan), Instantiate(fan), Instantiate(fan)};
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  GameObject* fresh = Instantiate(fan);
+  for (GameObject* copy : again) {
+    EXPECT_TRUE(copy == outer || copy == inner || copy == moved);
+    EXPECT_EQ(Dump(*copy), Dump(*fresh));  // nothing placed in it came back with it
+  }
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+}
+
+TEST_F(InstancePoolTest, KeptCopiesGoWithTheirPrototype) {
+  // A template's copies go when the templates are let go.
+  TemplateRef fan = LoadFan();
+  Destroy(Instantiate(fan));
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  library().SetRoot(FixturesDir());
+  EXPECT_EQ(pool().KeptCount(), 0u);
+
+  // A scene object's copies go when its scene is unloaded.
+  Scene& scene = world().CreateScene("Level");
+  GameObject* original = GameObject::Create("Original", &scene);
+  for (int i = 0; i < 40; ++i) Destroy(Instantiate(original));
+  Step();
+  EXPECT_EQ(pool().KeptCount(*original), InstancePool::kKeptPerPrototype);
+  world().UnloadScene(scene);
+  EXPECT_EQ(pool().KeptCount(), 0u);
+}
+
+}  // namespace
