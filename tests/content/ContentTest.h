@@ -5,6 +5,7 @@
 #include "ContentTestTypes.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/assets/LayerMask.h"
+#include "engine/assets/TemplateRef.h"
 #include "support/EngineTest.h"
 
 // Built in, so the tests find their files whatever the environment CTest passes.
@@ -32,6 +33,13 @@ class ContentTest : public EngineTest {
     engine::HierarchyLoad load = library().LoadScene(path, scene, activate);
     for (const auto& e : load.errors) ADD_FAILURE() << e.ToString();
     return load;
+  }
+  // Loads a fixture template; fails the test on errors.
+  engine::TemplateRef LoadTemplateFixture(const std::string& path) {
+    engine::ContentErrors errors;
+    engine::GameObject* prototype = library().LoadTemplate(path, errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+    return engine::TemplateRef(path, prototype);
   }
   // Live objects of the world's scenes (prototypes and their holder not counted).
   int LiveSceneObjects() {

@@ -17,12 +17,7 @@ namespace {
 // Destroyed copies of a template come back from the pool: each must be what a new copy is.
 class InstancePoolTest : public ContentTest {
  protected:
-  TemplateRef LoadFan() {
-    ContentErrors errors;
-    GameObject* prototype = library().LoadTemplate("templates/Fan.template.json", errors);
-    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
-    return TemplateRef("templates/Fan.template.json", prototype);
-  }
+  TemplateRef LoadFan() { return LoadTemplateFixture("templates/Fan.template.json"); }
   InstancePool& pool() { return world().Service<InstancePool>(); }
   static GameObject& Body(GameObject* fan) { return fan->transform().Find("Body")->gameObject(); }
 

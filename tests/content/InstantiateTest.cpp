@@ -11,12 +11,7 @@ namespace {
 
 class InstantiateTest : public ContentTest {
  protected:
-  TemplateRef LoadFan() {
-    ContentErrors errors;
-    GameObject* prototype = library().LoadTemplate("templates/Fan.template.json", errors);
-    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
-    return TemplateRef("templates/Fan.template.json", prototype);
-  }
+  TemplateRef LoadFan() { return LoadTemplateFixture("templates/Fan.template.json"); }
   static GameObject* Body(GameObject* fan) { return &fan->transform().Find("Body")->gameObject(); }
 };
 
