@@ -9,10 +9,7 @@
 
 namespace engine {
 
-class Component;
-class GameObject;
-class Scene;
-class Transform;
+// Component, GameObject, Scene and Transform come declared with the recycler's interface.
 class TypeInfo;
 class TypeRegistry;
 
