@@ -61,7 +61,7 @@ GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* 
   std::vector<ComponentPair> components;
   for (auto [from, to] : nodes) {
     for (const auto& c : from->Components()) {
-      if (dynamic_cast<const Transform*>(c.get()) || c->IsDestroyPending()) continue;
+      if (c->IsTransform() || c->IsDestroyPending()) continue;
       const Component& component = *c;
       const TypeInfo* type = registry.FindComponentOf(component);
       std::unique_ptr<Component> made = type ? type->CreateComponent() : nullptr;

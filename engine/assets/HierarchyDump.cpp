@@ -23,7 +23,7 @@ Json DumpObject(const GameObject& object, WriteContext& ctx) {
                     {"scale", ValueCodec<Vector3>::Write(t.localScale(), ctx)}};
   Json components = Json::array();
   for (const auto& c : object.Components()) {
-    if (dynamic_cast<const Transform*>(c.get())) continue;
+    if (c->IsTransform()) continue;
     const Component& component = *c;
     const TypeInfo* type = registry.FindComponentOf(component);
     if (!type) {

@@ -67,8 +67,7 @@ const EnumInfo* WriteContext::FindEnum(std::type_index type) const { return regi
 const TypeInfo* WriteContext::FindRecord(std::type_index type) const { return registry_.FindRecord(type); }
 
 Json WriteContext::DescribeRef(const GameObject* object, const Component* component) {
-  if (component && !dynamic_cast<const Transform*>(component))
-    return Json{{"ref", fmt::format("c{}", component->InstanceId())}};
+  if (component && !component->IsTransform()) return Json{{"ref", fmt::format("c{}", component->InstanceId())}};
   if (!object) return nullptr;
   return Json{{"ref", fmt::format("o{}", object->InstanceId())}};
 }

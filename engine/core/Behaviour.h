@@ -9,6 +9,7 @@ class Collider;
 // A component with an enabled flag that the frame loop calls every frame.
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(Kind::Behaviour) {}
   bool enabled() const { return enabled_; }
   void setEnabled(bool value);
 
@@ -26,9 +27,6 @@ class Behaviour : public Component {
   int RunningCoroutineCount() const { return runningRoutines_; }
   bool HasStarted() const { return started_; }
 
- protected:
-  bool EnabledFlag() const override { return enabled_; }
-
  private:
   friend class World;
   friend class RoutineScheduler;
@@ -40,5 +38,13 @@ class Behaviour : public Component {
   size_t pendingSlot_ = kNoSlot;  // index in the list waiting for Start
   int runningRoutines_ = 0;
 };
+
+Behaviour* Component::AsBehaviour() { return kind_ == Kind::Behaviour ? static_cast<Behaviour*>(this) : nullptr; }
+bool Component::EnabledFlag() const {
+  return kind_ != Kind::Behaviour || static_cast<const Behaviour*>(this)->enabled();
+}
+const Behaviour* Component::AsBehaviour() const {
+  return kind_ == Kind::Behaviour ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 }  // namespace engine

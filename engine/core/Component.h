@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -26,6 +27,11 @@ class Component : public Object {
   // Active in the hierarchy and, for behaviours, enabled.
   bool isActiveAndEnabled() const;
   bool HasAwoken() const { return awoken_; }
+  // What the frame loop and the destroy path ask of every component, without a dynamic_cast
+  // (whose type-name comparisons made up close to half the cost of unloading a level).
+  inline Behaviour* AsBehaviour();
+  inline const Behaviour* AsBehaviour() const;
+  bool IsTransform() const { return kind_ == Kind::Transform; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -35,9 +41,11 @@ class Component : public Object {
   virtual void OnTransformParentChanged() {}
 
  protected:
+  enum class Kind : unsigned char { Plain, Behaviour, Transform };
   Component() = default;
+  explicit Component(Kind kind) : kind_(kind) {}
   // Behaviours answer their own flag; plain components are always enabled.
-  virtual bool EnabledFlag() const { return true; }
+  inline bool EnabledFlag() const;
   // Called right after the component has been added, before Awake; lets a
   // component register itself with an engine service.
   virtual void OnAttached() {}
@@ -48,6 +56,7 @@ class Component : public Object {
   friend class Behaviour;
   friend class InstanceRecycler;
   GameObject* gameObject_ = nullptr;
+  Kind kind_ = Kind::Plain;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
 };

@@ -58,7 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   ShapeChanged();
   c->OnAttached();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(c)) World::Current().RegisterBehaviour(behaviour);
+  if (auto* behaviour = c->AsBehaviour()) World::Current().RegisterBehaviour(behaviour);
   if (activeInHierarchy_) {
     c->awoken_ = true;
     World::SafeCall(c, "Awake", [c] { c->Awake(); });
@@ -97,7 +97,7 @@ void GameObject::RefreshActivation() {
         c->enabledCalled_ = false;
         World::SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
       }
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c)) behaviour->StopAllCoroutines();
+      if (auto* behaviour = c->AsBehaviour()) behaviour->StopAllCoroutines();
     }
   }
   for (size_t i = 0; i < transform_->children().size(); ++i)

@@ -64,7 +64,7 @@ void InstanceRecycler::LinkParent(GameObject& root, Transform& parent) {
 void InstanceRecycler::Reattach(GameObject& node, Component& component) {
   component.gameObject_ = &node;
   component.OnAttached();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) World::Current().RegisterBehaviour(behaviour);
+  if (auto* behaviour = component.AsBehaviour()) World::Current().RegisterBehaviour(behaviour);
 }
 
 }  // namespace engine

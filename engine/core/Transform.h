@@ -10,6 +10,7 @@ namespace engine {
 // Position, rotation and scale of a game object, relative to its parent.
 class Transform final : public Component {
  public:
+  Transform() : Component(Kind::Transform) {}
   Transform* parent() const { return parent_; }
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }

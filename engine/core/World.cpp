@@ -357,9 +357,9 @@ void World::DestroyNow(Object* object) {
     return;
   }
   auto* c = dynamic_cast<Component*>(object);
-  if (!c || dynamic_cast<Transform*>(c)) return;
+  if (!c || c->IsTransform()) return;
   c->destroyPending_ = true;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = c->AsBehaviour();
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
@@ -393,17 +393,17 @@ void World::DestroyHierarchy(GameObject* root) {
         c->enabledCalled_ = false;
         SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllCoroutines();
+      if (auto* b = c->AsBehaviour()) b->StopAllCoroutines();
     }
   for (GameObject* g : subtree)
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (c->awoken_ && !c->IsTransform()) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   // Routines started from OnDisable or OnDestroy must not outlive their host.
   for (GameObject* g : subtree)
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
+      if (auto* b = c->AsBehaviour()) b->StopAllCoroutines();
   // Destruction calls may have created children under a dying object: they die too.
   // (A mark, not a search of the list: a parent of 10^5 children would make this quadratic.)
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -426,7 +426,7 @@ void World::DestroyHierarchy(GameObject* root) {
   for (GameObject* g : subtree) {
     g->activeInHierarchy_ = false;
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+      if (auto* b = c->AsBehaviour()) Unregister(b);
     objectOrder_[g->slot_] = nullptr;
     if (g->isPrototype_ && recycler_) recycler_->Forget(*g);
   }

@@ -86,7 +86,7 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
     const auto& live = node.Components();
     size_t at = 1;  // past the transform
     for (const auto& original : from.Components()) {
-      if (dynamic_cast<const Transform*>(original.get()) || original->IsDestroyPending()) continue;
+      if (original->IsTransform() || original->IsDestroyPending()) continue;
       if (at >= live.size()) return false;
       Component* c = live[at++].get();
       const TypeInfo* type = map.registry().FindComponentOf(*c);

@@ -17,7 +17,7 @@ namespace {
 
 bool Listens(const Component& c) {
   if (c.IsDestroyPending()) return false;
-  if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->isActiveAndEnabled();
+  if (auto* b = c.AsBehaviour()) return b->isActiveAndEnabled();
   return c.gameObject().activeInHierarchy();
 }
 

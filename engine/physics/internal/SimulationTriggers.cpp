@@ -13,7 +13,7 @@ void CallTriggerEnter(GameObject& target, const Ref<Collider>& other) {
   Ref<GameObject> alive(&target);
   const auto& components = target.Components();
   for (size_t i = 0; alive && i < components.size(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+    auto* behaviour = components[i]->AsBehaviour();
     if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
     Collider* otherCollider = other.Get();
     if (!otherCollider) return;
