@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -39,6 +41,13 @@ HierarchyReader::HierarchyReader(ContentLibrary& library, std::string file, Cont
       errorsBefore_(errors.size()) {}
 
 bool HierarchyReader::ReadScene(const Json& document) {
+  if (!BeginScene(document)) return false;
+  while (!BuildSome(std::numeric_limits<size_t>::max())) {
+  }
+  return FinishScene();
+}
+
+bool HierarchyReader::BeginScene(const Json& document) {
   if (!document.is_object()) {
     Error(std::string("expected a scene {\"objects\": [...]}, got ") + document.type_name());
     return false;
@@ -49,13 +58,20 @@ bool HierarchyReader::ReadScene(const Json& document) {
     Error("a scene needs an \"objects\" list");
     return false;
   }
-  {
-    PointerScope scope(*this, "objects");
-    for (size_t i = 0; i < objects->size(); ++i) {
-      PointerScope item(*this, i);
-      BuildObject((*objects)[i], nullptr, 0);
-    }
+  open_.push_back({objects, 0, nullptr, 0, {"objects"}, nullptr, nullptr, {}});
+  return true;
+}
+
+bool HierarchyReader::BuildSome(size_t objects) {
+  const World& world = World::Current();
+  size_t start = world.objects().size();
+  while (world.objects().size() - start < objects && BuildNext()) {
   }
+  return open_.empty();
+}
+
+bool HierarchyReader::FinishScene() {
+  RestorePath({});
   ReadPendingFields();
   if (ErrorCount() > errorsBefore_) {
     DestroyAll();
@@ -77,8 +93,11 @@ GameObject* HierarchyReader::ReadTemplate(const Json& document, Transform& holde
   }
   {
     PointerScope scope(*this, "root");
-    BuildObject(*root, &holder, 0);
+    if (GameObject* object = BuildNode(*root, &holder, 0)) OpenChildren(*root, *object, 0);
   }
+  while (BuildNext()) {
+  }
+  RestorePath({});
   ReadPendingFields();
   if (ErrorCount() > errorsBefore_ || roots_.empty()) {
     DestroyAll();
@@ -87,7 +106,53 @@ GameObject* HierarchyReader::ReadTemplate(const Json& document, Transform& holde
   return roots_.front();
 }
 
-GameObject* HierarchyReader::BuildObject(const Json& j, Transform* parent, int depth) {
+bool HierarchyReader::BuildNext() {
+  while (!open_.empty()) {
+    OpenList& list = open_.back();
+    if (list.next >= list.items->size()) {
+      // Every child is read: the object's own overrides come after its children's, as they nest.
+      OpenList done = std::move(list);
+      open_.pop_back();
+      if (done.owner) CloseObject(*done.ownerJson, *done.owner, std::move(done.ownerPath));
+      continue;
+    }
+    size_t index = list.next++;
+    const Json& j = (*list.items)[index];
+    Transform* parent = list.parent;
+    int depth = list.depth;
+    RestorePath(list.path);
+    Push(index);
+    if (GameObject* object = BuildNode(j, parent, depth)) OpenChildren(j, *object, depth);
+    return true;
+  }
+  return false;
+}
+
+void HierarchyReader::OpenChildren(const Json& j, GameObject& object, int depth) {
+  std::vector<std::string> path = SavePath();
+  const Json* children = Member(j, "children");
+  if (!children) {
+    CloseObject(j, object, std::move(path));
+    return;
+  }
+  Push("children");
+  if (!children->is_array()) {
+    Error(std::string("expected a list of objects, got ") + children->type_name());
+    CloseObject(j, object, std::move(path));
+    return;
+  }
+  open_.push_back({children, 0, &object.transform(), depth + 1, SavePath(), &object, &j, std::move(path)});
+}
+
+void HierarchyReader::CloseObject(const Json& j, GameObject& object, std::vector<std::string> path) {
+  if (const Json* overrides = Member(j, "overrides"); overrides && Member(j, "template")) {
+    RestorePath(std::move(path));
+    PointerScope scope(*this, "overrides");
+    overrides_.push_back({&object, overrides, SavePath()});
+  }
+}
+
+GameObject* HierarchyReader::BuildNode(const Json& j, Transform* parent, int depth) {
   if (!j.is_object()) {
     Error(std::string("expected an object, got ") + j.type_name());
     return nullptr;
@@ -150,21 +215,6 @@ GameObject* HierarchyReader::BuildObject(const Json& j, Transform* parent, int d
   if (const Json* components = Member(j, "components")) {
     PointerScope scope(*this, "components");
     BuildComponents(*components, *object);
-  }
-  if (const Json* children = Member(j, "children")) {
-    PointerScope scope(*this, "children");
-    if (!children->is_array()) {
-      Error(std::string("expected a list of objects, got ") + children->type_name());
-    } else {
-      for (size_t i = 0; i < children->size(); ++i) {
-        PointerScope item(*this, i);
-        BuildObject((*children)[i], &object->transform(), depth + 1);
-      }
-    }
-  }
-  if (const Json* overrides = Member(j, "overrides"); overrides && Member(j, "template")) {
-    PointerScope scope(*this, "overrides");
-    overrides_.push_back({object, overrides, SavePath()});
   }
   return object;
 }

@@ -13,13 +13,20 @@ class Transform;
 
 // Reads one scene or template file into objects, in three passes: build every
 // object and component (inactive, so nothing wakes), read the fields once
-// every id is known, then keep everything or, after any error, nothing.
+// every id is known, then keep everything or, after any error, nothing. A scene
+// may be built a slice at a time (BeginScene, BuildSome until it answers true,
+// FinishScene), so that a large level spreads over several frames.
 class HierarchyReader final : public ReadContext {
  public:
   HierarchyReader(ContentLibrary& library, std::string file, ContentErrors& errors, Scene& scene);
 
   // {"objects": [...]}: the roots stay inactive (activeSelf false) until Activate.
   bool ReadScene(const Json& document);
+  bool BeginScene(const Json& document);
+  // Builds objects until about `objects` more exist in the world; true once the file's are all made.
+  bool BuildSome(size_t objects);
+  // Reads the fields; after any error destroys what was made and answers false.
+  bool FinishScene();
   // {"root": {...}}: the root goes under `holder` with its authored active flag.
   GameObject* ReadTemplate(const Json& document, Transform& holder);
   const std::vector<GameObject*>& roots() const { return roots_; }
@@ -44,7 +51,26 @@ class HierarchyReader final : public ReadContext {
     std::vector<std::string> path;
   };
 
-  GameObject* BuildObject(const Json& j, Transform* parent, int depth);
+  // A list being read: the scene's objects or an object's children. Objects are made in file
+  // order, parents before children, as a recursive read would make them.
+  struct OpenList {
+    const Json* items;
+    size_t next;
+    Transform* parent;
+    int depth;
+    std::vector<std::string> path;  // of the list
+    GameObject* owner;              // whose children these are (null for the scene's list)
+    const Json* ownerJson;
+    std::vector<std::string> ownerPath;
+  };
+
+  // Makes the next object of the innermost open list; false when every list is done.
+  bool BuildNext();
+  // The object, its properties and components, without its children.
+  GameObject* BuildNode(const Json& j, Transform* parent, int depth);
+  void OpenChildren(const Json& j, GameObject& object, int depth);
+  // After the children: a template instance's overrides wait for the fields pass.
+  void CloseObject(const Json& j, GameObject& object, std::vector<std::string> path);
   void ReadObjectProperties(const Json& j, GameObject& object);
   void ReadTransform(const Json& j, Transform& transform);
   void BuildComponents(const Json& list, GameObject& object);
@@ -67,6 +93,7 @@ class HierarchyReader final : public ReadContext {
   std::vector<PendingFields> fields_;
   std::vector<PendingOverrides> overrides_;
   std::vector<ObjectSource> sources_;
+  std::vector<OpenList> open_;
 };
 
 }  // namespace engine
