@@ -87,6 +87,9 @@ struct JointRecord : PoolAllocated {
   BodyRecord* connected = nullptr;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   bool inWorld = false;
+  // It failed to connect and nothing of its own changed since: only one of its bodies coming into
+  // the world can connect it, so a body that comes in need not try every waiting joint.
+  bool waiting = false;
   bool framesKnown = false;
   btTransform frameOwn = btTransform::getIdentity();        // in the own body
   btTransform frameConnected = btTransform::getIdentity();  // in the connected body, or in the world

@@ -260,6 +260,7 @@ void Simulation::ReconnectJoint(JointRecord* j) {
   if (!j) return;
   Disconnect(*j);
   j->framesKnown = false;
+  j->waiting = false;
   needsFlush_ = true;
 }
 

@@ -110,6 +110,8 @@ class Simulation {
   void FreeRetiredShapes();
   // Joints and ropes
   void TryConnect(JointRecord& joint);
+  // Whether `body` coming into the world may let the joint connect.
+  static bool MayConnectWith(const JointRecord& joint, const BodyRecord& body);
   void Disconnect(JointRecord& joint);
   void ApplyJointTarget(JointRecord& joint);
   void KeepJointAwayFromGimbalLock(JointRecord& joint);

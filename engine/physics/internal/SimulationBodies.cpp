@@ -174,7 +174,7 @@ void Simulation::AddBodyToWorld(BodyRecord& b) {
   b.inWorld = true;
   writeOrderDirty_ = true;
   for (auto& j : joints_)
-    if (!j->inWorld) TryConnect(*j);
+    if (!j->inWorld && MayConnectWith(*j, b)) TryConnect(*j);
 }
 
 void Simulation::RemoveBodyFromWorld(BodyRecord& b) {

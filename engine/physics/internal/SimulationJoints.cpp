@@ -59,8 +59,16 @@ int MiddleAxis(RotateOrder order) {
 
 }  // namespace
 
+bool Simulation::MayConnectWith(const JointRecord& j, const BodyRecord& b) {
+  if (!j.waiting) return true;
+  const ConfigurableJoint& joint = *j.component;
+  // Its own body is the one on its object; the other is the one it names.
+  return &joint.gameObject() == &b.component->gameObject() || joint.connectedBody().Get() == b.component;
+}
+
 void Simulation::TryConnect(JointRecord& j) {
   if (j.inWorld) return;
+  j.waiting = true;  // until it connects below
   ConfigurableJoint& joint = *j.component;
   Rigidbody* ownBody = joint.gameObject().GetComponent<Rigidbody>();
   BodyRecord* own = ownBody ? ownBody->record_ : nullptr;
@@ -95,6 +103,7 @@ void Simulation::TryConnect(JointRecord& j) {
   own->joints.push_back(&j);
   if (connected) connected->joints.push_back(&j);
   j.inWorld = true;
+  j.waiting = false;
   ApplyJointDrive(&j);
 }
 
@@ -108,6 +117,7 @@ void Simulation::Disconnect(JointRecord& j) {
     }
   j.constraint.reset();
   j.inWorld = false;
+  j.waiting = false;
 }
 
 void Simulation::ApplyJointDrive(JointRecord* j) {
