@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/assets/DataAssetReader.h"
 #include "engine/assets/HierarchyReader.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/SceneBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -53,15 +55,27 @@ bool ContentLibrary::IsPrototype(const GameObject& object) const {
 }
 
 HierarchyLoad ContentLibrary::LoadScene(const std::string& path, Scene& scene, bool activate) {
-  HierarchyLoad result;
+  return BuildAtOnce(*BeginScene(path, scene), activate);
+}
+
+std::unique_ptr<SceneBuild> ContentLibrary::BeginScene(const std::string& path, Scene& scene) {
+  ContentErrors errors;
   std::optional<std::string> key = json_file::NormalizeContentPath(path);
   if (!key) {
-    result.errors.push_back({path, "", "not a path inside the content folder"});
-    return result;
+    errors.push_back({path, "", "not a path inside the content folder"});
+    return std::make_unique<SceneBuild>(*this, nullptr, nullptr, path, scene, std::move(errors));
   }
-  std::shared_ptr<const Json> document = SceneDocument(*key, result.errors);
-  if (!document) return result;
-  return LoadSceneJson(*document, *key, scene, activate);
+  std::shared_ptr<const Json> document = SceneDocument(*key, errors);
+  const Json* read = document.get();
+  return std::make_unique<SceneBuild>(*this, read, std::move(document), *key, scene, std::move(errors));
+}
+
+HierarchyLoad ContentLibrary::BuildAtOnce(SceneBuild& build, bool activate) {
+  while (!build.Step(std::numeric_limits<size_t>::max())) {
+  }
+  HierarchyLoad result = build.Finish();
+  if (activate && result.ok) result.Activate();
+  return result;
 }
 
 std::shared_ptr<const Json> ContentLibrary::SceneDocument(const std::string& key, ContentErrors& errors) {
@@ -87,15 +101,8 @@ HierarchyLoad ContentLibrary::LoadSceneText(std::string_view text, const std::st
 
 HierarchyLoad ContentLibrary::LoadSceneJson(const Json& document, const std::string& file, Scene& scene,
                                             bool activate) {
-  HierarchyLoad result;
-  HierarchyReader reader(*this, file, result.errors, scene);
-  result.ok = reader.ReadScene(document);
-  if (!result.ok) return result;
-  for (GameObject* root : reader.roots()) result.roots.emplace_back(root);
-  result.rootActive = reader.rootActive();
-  result.sources = reader.TakeSources();
-  if (activate) result.Activate();
-  return result;
+  SceneBuild build(*this, &document, nullptr, file, scene, {});
+  return BuildAtOnce(build, activate);
 }
 
 void HierarchyLoad::Activate() const {

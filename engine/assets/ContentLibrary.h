@@ -20,6 +20,7 @@ namespace engine {
 class GameObject;
 class ReadContext;
 class Scene;
+class SceneBuild;
 class Transform;
 class TypeInfo;
 class TypeRegistry;
@@ -70,6 +71,8 @@ class ContentLibrary : public WorldService {
   HierarchyLoad LoadScene(const std::string& path, Scene& scene, bool activate = true);
   HierarchyLoad LoadSceneText(std::string_view text, const std::string& file, Scene& scene, bool activate = true);
   HierarchyLoad LoadSceneJson(const Json& document, const std::string& file, Scene& scene, bool activate = true);
+  // The same load a slice at a time (see SceneBuild); its roots are left to the caller to activate.
+  std::unique_ptr<SceneBuild> BeginScene(const std::string& path, Scene& scene);
 
   // The prototype of a template file, or null with the errors added.
   GameObject* LoadTemplate(const std::string& path, ContentErrors& errors);
@@ -106,6 +109,7 @@ class ContentLibrary : public WorldService {
   // Scene files kept parsed: the level being played and the one before (a replay, the menu).
   static constexpr size_t kKeptScenes = 2;
   enum class LoadStatus { Loaded, Missing, Cycle, Broken };
+  static HierarchyLoad BuildAtOnce(SceneBuild& build, bool activate);
   // The parsed scene file: kept, or read now (and kept); null with the errors added.
   std::shared_ptr<const Json> SceneDocument(const std::string& key, ContentErrors& errors);
   std::optional<std::string> CheckedPath(const std::string& path, ReadContext& from);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
 
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
@@ -39,13 +38,6 @@ HierarchyReader::HierarchyReader(ContentLibrary& library, std::string file, Cont
       library_(library),
       scene_(scene),
       errorsBefore_(errors.size()) {}
-
-bool HierarchyReader::ReadScene(const Json& document) {
-  if (!BeginScene(document)) return false;
-  while (!BuildSome(std::numeric_limits<size_t>::max())) {
-  }
-  return FinishScene();
-}
 
 bool HierarchyReader::BeginScene(const Json& document) {
   if (!document.is_object()) {

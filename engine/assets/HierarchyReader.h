@@ -14,14 +14,13 @@ class Transform;
 // Reads one scene or template file into objects, in three passes: build every
 // object and component (inactive, so nothing wakes), read the fields once
 // every id is known, then keep everything or, after any error, nothing. A scene
-// may be built a slice at a time (BeginScene, BuildSome until it answers true,
-// FinishScene), so that a large level spreads over several frames.
+// is built a slice at a time (BeginScene, BuildSome until it answers true,
+// FinishScene), so that a large level can spread over several frames.
 class HierarchyReader final : public ReadContext {
  public:
   HierarchyReader(ContentLibrary& library, std::string file, ContentErrors& errors, Scene& scene);
 
   // {"objects": [...]}: the roots stay inactive (activeSelf false) until Activate.
-  bool ReadScene(const Json& document);
   bool BeginScene(const Json& document);
   // Builds objects until about `objects` more exist in the world; true once the file's are all made.
   bool BuildSome(size_t objects);

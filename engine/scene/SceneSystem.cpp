@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "engine/assets/ContentLibrary.h"
+#include "engine/assets/SceneBuild.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -30,9 +33,10 @@ bool SceneSystem::ReloadBuildList(ContentErrors* errors) {
 
 std::vector<Scene*> SceneSystem::LoadedScenes() const {
   Scene* persistent = &world_.PersistentScene();
+  Scene* building = building_ ? building_->scene : nullptr;
   std::vector<Scene*> loaded;
   for (const auto& scene : world_.scenes())
-    if (scene.get() != persistent) loaded.push_back(scene.get());
+    if (scene.get() != persistent && scene.get() != building) loaded.push_back(scene.get());
   return loaded;
 }
 
@@ -121,31 +125,48 @@ void SceneSystem::RunOperations() {
   // Operations asked for while these complete (say, from an Awake) wait for the next frame.
   size_t due = queue_.size();
   for (size_t i = 0; i < due && !queue_.empty(); ++i) {
+    if (!Advance(*queue_.front())) return;  // a load still building: the operations after it wait too
     std::shared_ptr<SceneOperation> operation = queue_.front();
     queue_.pop_front();
-    Complete(*operation);
+    operation->Complete();
   }
 }
 
-void SceneSystem::Complete(SceneOperation& operation) {
-  if (operation.kind == SceneOperation::Kind::Load) {
-    Scene* scene = Load(operation.buildIndex, operation.mode);
-    operation.succeeded = scene != nullptr;
-    if (scene) operation.sceneHandle = scene->handle();
-  } else {
+bool SceneSystem::Advance(SceneOperation& operation) {
+  if (operation.kind == SceneOperation::Kind::Unload) {
     operation.succeeded = Unload(operation.sceneHandle);
+    return true;
   }
-  operation.Complete();
+  if (!building_) building_ = StartLoad(operation.buildIndex);
+  if (!building_->build->Step(kObjectsPerFrame)) return false;
+  PendingLoad load = std::move(*building_);
+  building_.reset();
+  Scene* scene = FinishLoad(load, operation.mode);
+  operation.succeeded = scene != nullptr;
+  if (scene) operation.sceneHandle = scene->handle();
+  return true;
+}
+
+SceneSystem::PendingLoad SceneSystem::StartLoad(int buildIndex) {
+  const std::string& path = buildList().scenes[static_cast<size_t>(buildIndex)];
+  Scene& scene = world_.CreateScene(BuildList::SceneName(path), buildIndex);
+  return {&scene, world_.Service<ContentLibrary>().BeginScene(path, scene)};
 }
 
 Scene* SceneSystem::Load(int buildIndex, LoadSceneMode mode) {
-  const std::string& path = buildList().scenes[static_cast<size_t>(buildIndex)];
-  Scene& scene = world_.CreateScene(BuildList::SceneName(path), buildIndex);
-  HierarchyLoad load = world_.Service<ContentLibrary>().LoadScene(path, scene, false);
+  PendingLoad load = StartLoad(buildIndex);
+  while (!load.build->Step(std::numeric_limits<size_t>::max())) {
+  }
+  return FinishLoad(load, mode);
+}
+
+Scene* SceneSystem::FinishLoad(PendingLoad& pending, LoadSceneMode mode) {
+  Scene& scene = *pending.scene;
+  HierarchyLoad load = pending.build->Finish();
   if (!load.ok) {
     for (const ContentError& e : load.errors) Log::Error(e.ToString());
     Log::Error(fmt::format("scene '{}' (build index {}) was refused: {} problem(s) in its content", scene.name(),
-                           buildIndex, load.errors.size()));
+                           scene.buildIndex(), load.errors.size()));
     world_.UnloadScene(scene);
     return nullptr;
   }

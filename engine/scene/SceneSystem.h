@@ -12,10 +12,14 @@
 namespace engine {
 
 class Scene;
+class SceneBuild;
 
 // The world's scenes as the game sees them: the build list, the loaded scenes
 // in load order (the persistent scene of DontDestroyOnLoad not counted), and
-// loads and unloads that complete in the frame's scene-operations step.
+// loads and unloads that complete in the frame's scene-operations step, in the
+// order they were asked for. An asynchronous load makes its objects a slice per
+// frame (inactive, and its scene not yet among the loaded ones), then wakes them
+// all in the frame it completes, so that no frame carries a whole level.
 // A scene file with errors is refused: its errors go to the log and nothing of it stays.
 class SceneSystem : public WorldService {
  public:
@@ -48,10 +52,19 @@ class SceneSystem : public WorldService {
   Scene& GetActiveScene() { return world_.activeScene(); }
   // Operations asked for and not yet completed.
   size_t PendingOperations() const { return queue_.size(); }
+  // Objects an asynchronous load makes per frame.
+  static constexpr size_t kObjectsPerFrame = static_cast<size_t>(-1);
 
  private:
+  struct PendingLoad {
+    Scene* scene;
+    std::unique_ptr<SceneBuild> build;
+  };
   void RunOperations();
-  void Complete(SceneOperation& operation);
+  // Takes the operation a frame further; true when it is complete.
+  bool Advance(SceneOperation& operation);
+  PendingLoad StartLoad(int buildIndex);
+  Scene* FinishLoad(PendingLoad& pending, LoadSceneMode mode);
   Scene* Load(int buildIndex, LoadSceneMode mode);
   bool Unload(int handle);
   std::vector<Scene*> LoadedScenes() const;
@@ -61,6 +74,7 @@ class SceneSystem : public WorldService {
   std::optional<BuildList> buildList_;
   BuildList empty_;
   std::deque<std::shared_ptr<SceneOperation>> queue_;
+  std::optional<PendingLoad> building_;  // the load at the front of the queue, while it makes its objects
 };
 
 }  // namespace engine
