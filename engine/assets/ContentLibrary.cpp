@@ -37,6 +37,7 @@ void ContentLibrary::ForgetAll() {
   templates_.clear();
   assets_.clear();
   scenes_.clear();
+  prefetched_.clear();  // waits for the threads still reading
 }
 
 Transform& ContentLibrary::PrototypeHolder() {
@@ -78,13 +79,41 @@ HierarchyLoad ContentLibrary::BuildAtOnce(SceneBuild& build, bool activate) {
   return result;
 }
 
+void ContentLibrary::PrefetchScene(const std::string& path) {
+  std::optional<std::string> key = json_file::NormalizeContentPath(path);
+  if (!key) return;  // its load reports it
+  if (std::any_of(scenes_.begin(), scenes_.end(), [&](const KeptScene& s) { return s.key == *key; }) ||
+      std::any_of(prefetched_.begin(), prefetched_.end(), [&](const PrefetchedScene& p) { return p.key == *key; }))
+    return;
+#ifdef __EMSCRIPTEN__
+  constexpr auto kWhen = std::launch::deferred;  // no threads there: it is read when loaded
+#else
+  constexpr auto kWhen = std::launch::async;
+#endif
+  prefetched_.push_back({*key, std::async(kWhen, [root = root_, file = *key] {
+                           ParsedScene parsed;
+                           parsed.document = json_file::LoadInside(root, file, parsed.errors);
+                           return parsed;
+                         })});
+}
+
 std::shared_ptr<const Json> ContentLibrary::SceneDocument(const std::string& key, ContentErrors& errors) {
   auto kept = std::find_if(scenes_.begin(), scenes_.end(), [&](const KeptScene& s) { return s.key == key; });
   if (kept != scenes_.end()) {
     std::rotate(kept, kept + 1, scenes_.end());  // the most recent last
     return scenes_.back().document;
   }
-  std::optional<Json> document = json_file::LoadInside(root_, key, errors);
+  std::optional<Json> document;
+  auto prefetched =
+      std::find_if(prefetched_.begin(), prefetched_.end(), [&](const PrefetchedScene& p) { return p.key == key; });
+  if (prefetched != prefetched_.end()) {
+    ParsedScene parsed = prefetched->parsed.get();
+    prefetched_.erase(prefetched);
+    errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
+    document = std::move(parsed.document);
+  } else {
+    document = json_file::LoadInside(root_, key, errors);
+  }
   if (!document) return nullptr;
   if (scenes_.size() >= kKeptScenes) scenes_.erase(scenes_.begin());
   scenes_.push_back({key, std::make_shared<const Json>(std::move(*document))});

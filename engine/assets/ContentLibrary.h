@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +74,10 @@ class ContentLibrary : public WorldService {
   HierarchyLoad LoadSceneJson(const Json& document, const std::string& file, Scene& scene, bool activate = true);
   // The same load a slice at a time (see SceneBuild); its roots are left to the caller to activate.
   std::unique_ptr<SceneBuild> BeginScene(const std::string& path, Scene& scene);
+  // Reads and parses a scene file on a thread of its own, so that loading it later does not
+  // parse it in that frame (a load that comes first waits for it). Nothing when it is kept
+  // parsed or on its way already.
+  void PrefetchScene(const std::string& path);
 
   // The prototype of a template file, or null with the errors added.
   GameObject* LoadTemplate(const std::string& path, ContentErrors& errors);
@@ -106,6 +111,14 @@ class ContentLibrary : public WorldService {
     std::string key;
     std::shared_ptr<const Json> document;
   };
+  struct ParsedScene {
+    std::optional<Json> document;
+    ContentErrors errors;
+  };
+  struct PrefetchedScene {
+    std::string key;
+    std::future<ParsedScene> parsed;
+  };
   // Scene files kept parsed: the level being played and the one before (a replay, the menu).
   static constexpr size_t kKeptScenes = 2;
   enum class LoadStatus { Loaded, Missing, Cycle, Broken };
@@ -125,7 +138,8 @@ class ContentLibrary : public WorldService {
   Ref<GameObject> holder_;
   std::map<std::string, TemplateEntry> templates_;
   std::map<std::string, AssetEntry> assets_;
-  std::vector<KeptScene> scenes_;     // least recently loaded first
+  std::vector<KeptScene> scenes_;  // least recently loaded first
+  std::vector<PrefetchedScene> prefetched_;
   std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
 };
 

@@ -22,6 +22,7 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const Scene& scen
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
   return SceneSystem::Current().UnloadSceneAsync(buildIndex);
 }
+void SceneManager::PrefetchScene(int buildIndex) { SceneSystem::Current().PrefetchScene(buildIndex); }
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   return SceneSystem::Current().LoadScene(buildIndex, mode);
 }

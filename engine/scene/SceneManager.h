@@ -23,6 +23,8 @@ class SceneManager {
   static std::shared_ptr<SceneOperation> UnloadSceneAsync(const Scene& scene);
   static std::shared_ptr<SceneOperation> UnloadSceneAsync(int buildIndex);
   static Scene* LoadScene(int buildIndex, LoadSceneMode mode);
+  // Reads the scene's file in the background, for a load of it that is likely soon.
+  static void PrefetchScene(int buildIndex);
 };
 
 }  // namespace engine

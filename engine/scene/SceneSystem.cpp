@@ -69,12 +69,18 @@ std::shared_ptr<SceneOperation> SceneSystem::LoadSceneAsync(int buildIndex, Load
         fmt::format("cannot load build index {}: the build has {} scenes", buildIndex, sceneCountInBuildSettings()));
     return nullptr;
   }
+  PrefetchScene(buildIndex);  // read while the operations before it complete
   auto operation = std::make_shared<SceneOperation>();
   operation->kind = SceneOperation::Kind::Load;
   operation->buildIndex = buildIndex;
   operation->mode = mode;
   queue_.push_back(operation);
   return operation;
+}
+
+void SceneSystem::PrefetchScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return;
+  world_.Service<ContentLibrary>().PrefetchScene(buildList().scenes[static_cast<size_t>(buildIndex)]);
 }
 
 std::shared_ptr<SceneOperation> SceneSystem::UnloadSceneAsync(const Scene& scene) {
@@ -138,7 +144,7 @@ bool SceneSystem::Advance(SceneOperation& operation) {
     return true;
   }
   if (!building_) building_ = StartLoad(operation.buildIndex);
-  if (!building_->build->Step(kObjectsPerFrame)) return false;
+  if (!building_->build->Step(objectsPerFrame_)) return false;
   PendingLoad load = std::move(*building_);
   building_.reset();
   Scene* scene = FinishLoad(load, operation.mode);

@@ -45,6 +45,8 @@ class SceneSystem : public WorldService {
   // Null (with an error in the log) for a scene that is not loaded or is the last one.
   std::shared_ptr<SceneOperation> UnloadSceneAsync(const Scene& scene);
   std::shared_ptr<SceneOperation> UnloadSceneAsync(int buildIndex);
+  // Reads the scene's file in the background, for a load of it that is likely soon (the next level).
+  void PrefetchScene(int buildIndex);
   // Loads at once (start-up): the scene, or null when its file was refused.
   Scene* LoadScene(int buildIndex, LoadSceneMode mode);
 
@@ -52,8 +54,9 @@ class SceneSystem : public WorldService {
   Scene& GetActiveScene() { return world_.activeScene(); }
   // Operations asked for and not yet completed.
   size_t PendingOperations() const { return queue_.size(); }
-  // Objects an asynchronous load makes per frame.
-  static constexpr size_t kObjectsPerFrame = static_cast<size_t>(-1);
+  // Objects an asynchronous load makes per frame (about a quarter of a millisecond's work).
+  static constexpr size_t kObjectsPerFrame = 256;
+  void setObjectsPerFrame(size_t objects) { objectsPerFrame_ = objects > 0 ? objects : 1; }
 
  private:
   struct PendingLoad {
@@ -74,6 +77,7 @@ class SceneSystem : public WorldService {
   std::optional<BuildList> buildList_;
   BuildList empty_;
   std::deque<std::shared_ptr<SceneOperation>> queue_;
+  size_t objectsPerFrame_ = kObjectsPerFrame;
   std::optional<PendingLoad> building_;  // the load at the front of the queue, while it makes its objects
 };
 

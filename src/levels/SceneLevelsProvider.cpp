@@ -31,6 +31,8 @@ Routine SceneLevelsProvider::Load() {
   co_await SceneManager::LoadSceneAsync(currentScene, LoadSceneMode::Additive);
   if (activateNewScene)
     if (Scene* scene = SceneManager::GetSceneAt(1)) SceneManager::SetActiveScene(*scene);
+  // The level after this one is read while this one is played, not in the frame that loads it.
+  if (int levels = LevelsCount(); levels > 0) SceneManager::PrefetchScene(currentScene % levels + 1);
 }
 
 Routine SceneLevelsProvider::ReloadLevelCor() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ContentTest.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -85,6 +87,37 @@ TEST_F(SceneSystemTest, AnAdditiveLoadCompletesAtAFrameBoundaryAndObjectsStartTh
   EXPECT_EQ(level->rootCount(), 1);
   EXPECT_EQ(&SceneManager::GetActiveScene(), main_);  // additive loads leave the active scene
   EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), level);
+}
+
+TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBackTheOperationsAfterIt) {
+  SceneSystem::Current().setObjectsPerFrame(1);
+  Lifecycle::Calls().clear();
+  const int objectsBefore = LiveSceneObjects();
+  Trace level1, level2;
+  host_->StartCoroutine(LoadAndWait(1, level1));
+  host_->StartCoroutine(LoadAndWait(2, level2));
+  int buildingFrames = 0;
+  while (Lifecycle::Count("Awake") == 0 && buildingFrames < 20) {
+    Step();
+    ++buildingFrames;
+    if (Lifecycle::Count("Awake") > 0) break;
+    // Half made: not a loaded scene yet, and nothing of it found or awake.
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), nullptr);
+    EXPECT_EQ(GameObject::Find("VIP"), nullptr);
+  }
+  EXPECT_GT(buildingFrames, 2);
+  EXPECT_GT(LiveSceneObjects(), objectsBefore + 2);  // made, asleep
+  ASSERT_TRUE(driver().StepUntil([&] { return level1.ready && level2.ready; }, 40));
+  // Every object of a level wakes in the frame its load completes: two frames of Awake calls.
+  std::set<uint64_t> awakeFrames;
+  for (const auto& call : Lifecycle::Calls())
+    if (call.call == "Awake") awakeFrames.insert(call.frame);
+  EXPECT_EQ(awakeFrames.size(), 2u);
+  EXPECT_EQ(Lifecycle::FrameOf("VIP", "Awake"), Lifecycle::FrameOf("Level1", "Awake"));
+  EXPECT_LT(level1.resumed, level2.resumed);  // the second load waited for the first
+  EXPECT_EQ(SceneManager::sceneCount(), 3);
+  EXPECT_EQ(SceneManager::GetSceneAt(1)->buildIndex(), 1);
 }
 
 TEST_F(SceneSystemTest, ReplacingALevelUnloadsItCompletelyBeforeTheNextLoads) {
@@ -186,9 +219,13 @@ TEST_F(SceneSystemTest, RequestsThatCannotBeMetAreRefusedWithALogLine) {
   EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
-TEST_F(SceneSystemTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
+class BrokenSceneTest : public SceneSystemTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(BrokenSceneTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
   library().SetRoot(FixturesDir() / "validator");
   SceneSystem::Current().ReloadBuildList();
+  SceneSystem::Current().setObjectsPerFrame(GetParam());
+  const int objectsBefore = LiveSceneObjects();
   LogCapture log;
   Trace missing, broken;
   host_->StartCoroutine(LoadAndWait(2, missing));
@@ -202,6 +239,10 @@ TEST_F(SceneSystemTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
   EXPECT_EQ(SceneManager::sceneCount(), 1);
   EXPECT_EQ(GameObject::Find("Extra"), nullptr);
   EXPECT_TRUE(host_->isActiveAndEnabled());
+  EXPECT_EQ(LiveSceneObjects(), objectsBefore);  // nothing of the refused files stays
 }
+
+// Built in one frame, or an object a frame.
+INSTANTIATE_TEST_SUITE_P(Slices, BrokenSceneTest, testing::Values(SceneSystem::kObjectsPerFrame, 1));
 
 }  // namespace
