@@ -39,6 +39,7 @@ World::~World() {
     GameObject* go = objectOrder_[i];
     if (go && !go->transform().parent()) DestroyHierarchy(go);
   }
+  DeleteBuried(graveyard_.size());
   Compact();
   while (!services_.empty()) services_.pop_back();
   prefs_->Save();
@@ -324,7 +325,12 @@ void World::DestroyImmediate(Object* object) {
   DestroyNow(object);  // slots are compacted at the end of the frame, never mid-iteration
 }
 
+void World::DeleteBuried(size_t count) {
+  for (; count > 0 && !graveyard_.empty(); --count) graveyard_.pop_front();
+}
+
 void World::RunDestruction() {
+  DeleteBuried(kDeletedPerFrame);
   if (!timedDestroys_.empty()) {
     auto due = [this](const TimedDestroy& t) { return t.when <= clock_.time + 1e-9; };
     std::vector<Object*> ready;
@@ -451,11 +457,18 @@ void World::DestroyHierarchy(GameObject* root) {
     keptNodes_.clear();
   }
   // Children first, so that no transform outlives the parent it points to.
+  const bool bury = subtree.size() > kDeletedPerFrame;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     if (g->keptForReuse_) continue;
     g->transform().children_.clear();
-    objects_[g->slot_].reset();
+    if (bury) {
+      for (auto& c : g->components_) c->Retire();
+      g->Retire();
+      graveyard_.push_back(std::move(objects_[g->slot_]));
+    } else {
+      objects_[g->slot_].reset();
+    }
   }
   needsCompaction_ = true;
   subtree.clear();

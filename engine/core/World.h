@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -142,6 +143,7 @@ class World {
   void RunDestruction();
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
+  void DeleteBuried(size_t count);
   static void MarkKept(GameObject& object);
   static void MarkDestroyPending(GameObject& object);
   void Compact();
@@ -183,6 +185,10 @@ class World {
   std::vector<GameObject*> dying_;                      // DestroyHierarchy's list, kept for its capacity
   std::vector<GameObject*> keptRoots_;                  // DestroyHierarchy's copies to keep
   std::vector<std::unique_ptr<GameObject>> keptNodes_;  // a copy on its way to the recycler
+  // Nodes of a large hierarchy destroyed whole (a level unloaded): dead to the game, deleted a
+  // slice per frame, children first, so that freeing a level's memory does not land in one frame.
+  std::deque<std::unique_ptr<GameObject>> graveyard_;
+  static constexpr size_t kDeletedPerFrame = 256;
 
   std::vector<ServiceSlot> services_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind

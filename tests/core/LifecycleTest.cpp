@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ class Recorder : public Behaviour {
   void Note(const char* call) { journal_->push_back(id_ + "." + call); }
   std::vector<std::string>* journal_;
   std::string id_;
+};
+
+// Counts the instances alive, to see when the memory of destroyed ones goes.
+class Counted : public Component {
+ public:
+  Counted() { ++alive; }
+  ~Counted() override { --alive; }
+  static inline int alive = 0;
 };
 
 class LifecycleTest : public EngineTest {
@@ -93,6 +102,30 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndDestroyImmediateActsAt
   EXPECT_EQ(j, (Journal{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
   EXPECT_FALSE(childRef);
   Step();  // the loop copes with the freed slots
+}
+
+TEST_F(LifecycleTest, AHugeHierarchyDiesAtOnceAndItsMemoryGoesOverTheNextFrames) {
+  auto* root = GameObject::Create("street");
+  std::vector<Ref<GameObject>> parts;
+  for (int i = 0; i < 1000; ++i) {
+    auto* part = GameObject::Create("part");
+    part->transform().SetParent(&root->transform());
+    part->AddComponent<Counted>();
+    parts.emplace_back(part);
+  }
+  root->AddComponent<Recorder>(&j, "S");
+  j.clear();
+  Destroy(root);
+  Step();
+  // Dead to the game in the frame it was destroyed...
+  ASSERT_GE(j.size(), 2u);
+  EXPECT_EQ(Journal(j.end() - 2, j.end()), (Journal{"S.OnDisable", "S.OnDestroy"}));
+  EXPECT_TRUE(std::none_of(parts.begin(), parts.end(), [](const Ref<GameObject>& p) { return bool(p); }));
+  EXPECT_EQ(GameObject::Find("part"), nullptr);
+  // ...and freed a slice per frame, not all in it.
+  EXPECT_GT(Counted::alive, 0);
+  Step(8);
+  EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationBeforeAwake) {
