@@ -97,6 +97,14 @@ void ContentLibrary::PrefetchScene(const std::string& path) {
                          })});
 }
 
+void ContentLibrary::ReleaseInBackground(std::shared_ptr<const Json> document) {
+#ifndef __EMSCRIPTEN__
+  // A level's parsed file is tens of thousands of nodes: freeing them is not the frame's work.
+  if (released_.valid()) released_.get();
+  released_ = std::async(std::launch::async, [kept = std::move(document)]() mutable { kept.reset(); });
+#endif
+}
+
 std::shared_ptr<const Json> ContentLibrary::SceneDocument(const std::string& key, ContentErrors& errors) {
   auto kept = std::find_if(scenes_.begin(), scenes_.end(), [&](const KeptScene& s) { return s.key == key; });
   if (kept != scenes_.end()) {
@@ -115,7 +123,10 @@ std::shared_ptr<const Json> ContentLibrary::SceneDocument(const std::string& key
     document = json_file::LoadInside(root_, key, errors);
   }
   if (!document) return nullptr;
-  if (scenes_.size() >= kKeptScenes) scenes_.erase(scenes_.begin());
+  if (scenes_.size() >= kKeptScenes) {
+    ReleaseInBackground(std::move(scenes_.front().document));
+    scenes_.erase(scenes_.begin());
+  }
   scenes_.push_back({key, std::make_shared<const Json>(std::move(*document))});
   return scenes_.back().document;
 }

@@ -125,6 +125,7 @@ class ContentLibrary : public WorldService {
   static HierarchyLoad BuildAtOnce(SceneBuild& build, bool activate);
   // The parsed scene file: kept, or read now (and kept); null with the errors added.
   std::shared_ptr<const Json> SceneDocument(const std::string& key, ContentErrors& errors);
+  void ReleaseInBackground(std::shared_ptr<const Json> document);
   std::optional<std::string> CheckedPath(const std::string& path, ReadContext& from);
   LoadStatus LoadTemplateFile(const std::string& key, ContentErrors& errors, GameObject*& prototype);
   LoadStatus LoadAssetFile(const std::string& key, const TypeInfo& type, ContentErrors& errors,
@@ -140,6 +141,7 @@ class ContentLibrary : public WorldService {
   std::map<std::string, AssetEntry> assets_;
   std::vector<KeptScene> scenes_;  // least recently loaded first
   std::vector<PrefetchedScene> prefetched_;
+  std::future<void> released_;        // a kept scene file being freed
   std::vector<std::string> loading_;  // files being read, outermost first: finds cycles
 };
 

@@ -144,7 +144,12 @@ bool SceneSystem::Advance(SceneOperation& operation) {
     return true;
   }
   if (!building_) building_ = StartLoad(operation.buildIndex);
-  if (!building_->build->Step(objectsPerFrame_)) return false;
+  if (!building_->built) {
+    size_t before = world_.objects().size();
+    building_->built = building_->build->Step(objectsPerFrame_);
+    // Reading the fields and waking the level cost about a slice: after a full one, next frame.
+    if (!building_->built || world_.objects().size() - before > objectsPerFrame_ / 2) return false;
+  }
   PendingLoad load = std::move(*building_);
   building_.reset();
   Scene* scene = FinishLoad(load, operation.mode);

@@ -54,14 +54,15 @@ class SceneSystem : public WorldService {
   Scene& GetActiveScene() { return world_.activeScene(); }
   // Operations asked for and not yet completed.
   size_t PendingOperations() const { return queue_.size(); }
-  // Objects an asynchronous load makes per frame (about a quarter of a millisecond's work).
-  static constexpr size_t kObjectsPerFrame = 256;
+  // Objects an asynchronous load makes per frame (a few tenths of a millisecond's work).
+  static constexpr size_t kObjectsPerFrame = 128;
   void setObjectsPerFrame(size_t objects) { objectsPerFrame_ = objects > 0 ? objects : 1; }
 
  private:
   struct PendingLoad {
     Scene* scene;
     std::unique_ptr<SceneBuild> build;
+    bool built = false;  // every object made; the fields and the wake-up still to come
   };
   void RunOperations();
   // Takes the operation a frame further; true when it is complete.
