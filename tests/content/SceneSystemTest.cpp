@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ContentTest.h"
+#include "engine/assets/HierarchyDump.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
@@ -244,5 +245,53 @@ TEST_P(BrokenSceneTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
 
 // Built in one frame, or an object a frame.
 INSTANTIATE_TEST_SUITE_P(Slices, BrokenSceneTest, testing::Values(SceneSystem::kObjectsPerFrame, 1));
+
+}  // namespace
+
+namespace {
+
+// Scene files read ahead on a thread of their own (run under the thread sanitizer too).
+class ScenePrefetchTest : public ContentTest {
+ protected:
+  // The dump without the run's object ids (references keep their place, not their number).
+  static Json WithoutIds(Json dump) {
+    if (dump.is_object()) {
+      dump.erase("id");
+      if (dump.contains("ref")) return "ref";
+    }
+    if (dump.is_structured())
+      for (auto& value : dump) value = WithoutIds(value);
+    return dump;
+  }
+  Json Dump(const HierarchyLoad& load) { return WithoutIds(DumpHierarchy(*load.roots[0].Get(), library().registry())); }
+};
+
+TEST_F(ScenePrefetchTest, APrefetchedSceneLoadsAsAFileReadInItsFrame) {
+  library().SetRoot(FixturesDir());  // nothing kept parsed
+  HierarchyLoad direct = LoadFixture("scenes/Level1.scene.json", false);
+  ASSERT_TRUE(direct.ok);
+  Json expected = Dump(direct);
+  library().SetRoot(FixturesDir());
+  library().PrefetchScene("scenes/Level1.scene.json");
+  library().PrefetchScene("scenes/Level1.scene.json");  // on its way already
+  HierarchyLoad prefetched = LoadFixture("scenes/Level1.scene.json", false);
+  ASSERT_TRUE(prefetched.ok);
+  EXPECT_EQ(Dump(prefetched), expected);
+}
+
+TEST_F(ScenePrefetchTest, AFileThatCannotBeReadIsReportedByTheLoadThatWantsIt) {
+  library().PrefetchScene("scenes/Nowhere.scene.json");
+  library().PrefetchScene("../outside.scene.json");  // not a content path: the load says so
+  for (const char* path : {"scenes/Nowhere.scene.json", "../outside.scene.json"}) {
+    Scene& scene = world().CreateScene(path);
+    HierarchyLoad load = library().LoadScene(path, scene, false);
+    EXPECT_FALSE(load.ok) << path;
+    ASSERT_FALSE(load.errors.empty()) << path;
+  }
+  Scene& scene = world().CreateScene("again");
+  HierarchyLoad load = library().LoadScene("scenes/Nowhere.scene.json", scene, false);
+  ASSERT_EQ(load.errors.size(), 1u);  // read again, reported again, once
+  EXPECT_NE(load.errors[0].ToString().find("file not found"), std::string::npos);
+}
 
 }  // namespace
