@@ -88,6 +88,20 @@ void Animator::Rebind() {
   EnsureBuilt();
 }
 
+void Animator::TakeBuffers(Animator& other) {
+  auto take = [](auto& mine, auto& theirs) {
+    mine.swap(theirs);
+    mine.clear();
+  };
+  take(valueNames_, other.valueNames_);
+  take(values_, other.values_);
+  take(stateLinks_, other.stateLinks_);
+  take(transitions_, other.transitions_);
+  take(conditions_, other.conditions_);
+  take(unlinked_, other.unlinked_);
+  take(warned_, other.warned_);
+}
+
 void Animator::WarnOnce(const std::string& key, const std::string& message) {
   if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
   warned_.push_back(key);

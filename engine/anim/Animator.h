@@ -69,6 +69,8 @@ class Animator : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Reuse by the instance pool: swaps the linked graph's buffers with `other`'s and empties them.
+  void TakeBuffers(Animator& other);
 
  private:
   struct Value {
