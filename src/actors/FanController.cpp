@@ -53,6 +53,11 @@ void FanController::OnDestroy() {
   if (GameObject* body = currentVaiant.Get()) Destroy(body);
 }
 
+void FanController::TakeBuffers(FanController& other) {
+  animVariant.TakeRoom(other.animVariant);
+  RagdollVariant.TakeRoom(other.RagdollVariant);
+}
+
 void FanController::Unsubscribe() {
   if (UpdateBehaviour* dispatcher = UpdateBehaviour::Instance.Get())
     dispatcher->OnFixedUpdate.Unsubscribe(this, &FanController::OnFixedUpdate);
