@@ -26,12 +26,10 @@ void Animator::EnsureBuilt() {
   if (built_) return;
   built_ = true;
   settled_ = false;
-  valueNames_.clear();
   values_.clear();
   for (const AnimatorParameter& p : controller.parameters) {
     if (Find(p.name) >= 0) continue;
-    valueNames_.push_back(p.name);
-    values_.push_back({p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+    Declare(p.name, {p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
   }
   Link();
   int start = controller.defaultState.empty() ? 0 : StateIndex(controller.defaultState);
@@ -88,14 +86,36 @@ void Animator::Rebind() {
   EnsureBuilt();
 }
 
+void Animator::TakeBuffers(Animator& other) {
+  auto take = [](auto& mine, auto& theirs) {
+    mine.swap(theirs);
+    mine.clear();
+  };
+  valueNames_.swap(other.valueNames_);  // spare names only, once the values are gone
+  take(values_, other.values_);
+  take(stateLinks_, other.stateLinks_);
+  take(transitions_, other.transitions_);
+  take(conditions_, other.conditions_);
+  take(unlinked_, other.unlinked_);
+  take(warned_, other.warned_);
+}
+
 void Animator::WarnOnce(const std::string& key, const std::string& message) {
   if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
   warned_.push_back(key);
   Log::Warning(message, this);
 }
 
+void Animator::Declare(const std::string& name, const Value& value) {
+  if (values_.size() < valueNames_.size())
+    valueNames_[values_.size()] = name;
+  else
+    valueNames_.push_back(name);
+  values_.push_back(value);
+}
+
 int Animator::Find(const std::string& name) const {
-  for (size_t i = 0; i < valueNames_.size(); ++i)
+  for (size_t i = 0; i < values_.size(); ++i)
     if (valueNames_[i] == name) return static_cast<int>(i);
   return -1;
 }
@@ -113,8 +133,7 @@ Animator::Value* Animator::ForWrite(const std::string& name, AnimatorParameterTy
     if (!controller.states.empty())
       WarnOnce("param:" + name, "Animator on '" + gameObject().name + "' has no parameter '" + name + "'");
     index = static_cast<int>(values_.size());
-    valueNames_.push_back(name);
-    values_.push_back({type});
+    Declare(name, {type});
     std::erase_if(unlinked_, [&](const std::pair<std::string, size_t>& u) {
       if (u.first != name) return false;
       conditions_[u.second].value = index;

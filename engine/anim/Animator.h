@@ -69,6 +69,8 @@ class Animator : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Reuse by the instance pool: swaps the linked graph's buffers with `other`'s and empties them.
+  void TakeBuffers(Animator& other);
 
  private:
   struct Value {
@@ -120,7 +122,12 @@ class Animator : public Behaviour {
   Pose StatePose(const Playing& playing) const;
   void ApplyPose();
 
-  std::vector<std::string> valueNames_;  // parallel to values_
+  // Declares a parameter at the end of values_, its name in the next of valueNames_.
+  void Declare(const std::string& name, const Value& value);
+
+  // Parallel to values_; the names past values_.size() are spares kept for their room (a graph
+  // linked again, or a pooled copy, writes its names into them).
+  std::vector<std::string> valueNames_;
   std::vector<Value> values_;
   std::vector<StateLinks> stateLinks_;   // parallel to controller.states
   std::vector<Transition> transitions_;  // the any-state ones first, then each state's

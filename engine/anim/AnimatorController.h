@@ -62,6 +62,9 @@ struct AnimatorState {
 // transitions, transitions from any state, and the state to begin in (the
 // first when empty).
 struct AnimatorController {
+  // Names and numbers only: an animator's copy is assigned over the one it had, in its buffers.
+  static constexpr bool kPlainValue = true;
+
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> anyStateTransitions;

@@ -9,8 +9,10 @@ namespace engine {
 void PoseRig::Bind(Transform& root) {
   Unbind();
   root_ = &root;
-  // Breadth first, so the bone nearest the animated object wins a name clash.
-  std::vector<Transform*> queue{&root};
+  // Breadth first, so the bone nearest the animated object wins a name clash. The queue keeps
+  // its room from rig to rig: binding the rig of an object made again takes no memory.
+  static std::vector<Transform*> queue;
+  queue.assign(1, &root);
   for (size_t i = 0; i < queue.size(); ++i) {
     Transform* t = queue[i];
     for (int b = 0; b < kBoneCount; ++b) {

@@ -27,7 +27,7 @@ class FieldInfo {
   virtual void Copy(const void* from, void* to, CloneContext& ctx) const = 0;
   // Exchanges the values of two owners where Copy overwrites the whole value, so that a value's
   // buffers can wait in a spare owner while its own is rebuilt. Records (whose fields Copy
-  // fills one by one) and properties are left as they are.
+  // fills one by one, unless they are plain values) and properties are left as they are.
   virtual void Swap(void* a, void* b) const = 0;
 
  private:
@@ -53,7 +53,7 @@ class MemberField final : public FieldInfo {
     ValueCodec<M>::Copy(static_cast<const Owner*>(from)->*member_, static_cast<Owner*>(to)->*member_, ctx);
   }
   void Swap(void* a, void* b) const override {
-    if constexpr (ValueCodec<M>::kind != FieldKind::Record)
+    if constexpr (ValueCodec<M>::kind != FieldKind::Record || PlainValueRecord<M>)
       std::swap(static_cast<Owner*>(a)->*member_, static_cast<Owner*>(b)->*member_);
   }
 

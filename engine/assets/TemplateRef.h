@@ -18,6 +18,13 @@ struct TemplateRef {
       : path(std::move(templatePath)), prototype(loaded) {}
 
   GameObject* Get() const { return prototype.Get(); }
+  // Swaps the path's buffer with `other`'s and names nothing: a component reused by the instance
+  // pool keeps the room of the references it fills in itself (see KeepsBuffers).
+  void TakeRoom(TemplateRef& other) {
+    path.swap(other.path);
+    path.clear();
+    prototype = nullptr;
+  }
   explicit operator bool() const { return prototype.IsAlive(); }
   bool operator==(const TemplateRef& other) const { return path == other.path && prototype == other.prototype; }
 };

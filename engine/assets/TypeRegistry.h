@@ -70,6 +70,15 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// A component whose own (unreflected) buffers fill again every time it is used declares
+// `void TakeBuffers(T& other)`: it swaps those buffers with `other`'s and empties its own. A
+// component rebuilt for reuse (TypeInfo::Rebuild) then keeps their room, and nothing of their
+// contents.
+template <class T>
+concept KeepsBuffers = requires(T& a, T& b) {
+  a.TakeBuffers(b);
+};
+
 // Every reflected component, record and enum type, by name and by C++ type.
 // Modules fill it explicitly (engine::Register<Mod>Types); loading, cloning,
 // the validator and debug dumps all read it. Registering a type again
@@ -92,9 +101,12 @@ class TypeRegistry {
       info.createComponent_ = []() -> std::unique_ptr<engine::Component> { return std::make_unique<T>(); };
       info.rebuild_ = [](engine::Component* live, engine::Component* spare, const TypeInfo& type) {
         T* rebuilt = static_cast<T*>(live);
-        for (const auto& field : type.fields()) field->Swap(rebuilt, static_cast<T*>(spare));
+        T* parked = static_cast<T*>(spare);
+        for (const auto& field : type.fields()) field->Swap(rebuilt, parked);
+        if constexpr (KeepsBuffers<T>) parked->TakeBuffers(*rebuilt);
         rebuilt->~T();
         ::new (static_cast<void*>(rebuilt)) T();
+        if constexpr (KeepsBuffers<T>) rebuilt->TakeBuffers(*parked);
       };
     }
     info.fromComponent_ = [](engine::Component* c) -> void* { return static_cast<T*>(c); };

@@ -44,6 +44,15 @@ void ReportMissingComponent(const GameObject& object, const std::type_info& want
 Json WriteRef(const Object* target, WriteContext& ctx);
 }  // namespace codec
 
+// A record type that holds no reference to a scene object at any depth may say so with
+// `static constexpr bool kPlainValue = true;`: it then copies by assignment, which reuses the
+// target's buffers element by element, and waits whole in a spare owner (FieldInfo::Swap) while
+// that owner's component is rebuilt. Every member of such a record must be reflected or plain data.
+template <class T>
+concept PlainValueRecord = requires {
+  requires T::kPlainValue;
+};
+
 // The primary template covers plain records registered with TypeRegistry::Record.
 template <class T, class = void>
 struct ValueCodec {
@@ -54,7 +63,12 @@ struct ValueCodec {
   static constexpr FieldKind kind = FieldKind::Record;
   static bool Read(const Json& j, T& out, ReadContext& ctx) { return codec::ReadRecord(j, &out, typeid(T), ctx); }
   static Json Write(const T& v, WriteContext& ctx) { return codec::WriteRecord(&v, typeid(T), ctx); }
-  static void Copy(const T& from, T& to, CloneContext& ctx) { codec::CopyRecord(&from, &to, typeid(T), ctx); }
+  static void Copy(const T& from, T& to, CloneContext& ctx) {
+    if constexpr (PlainValueRecord<T>)
+      to = from;
+    else
+      codec::CopyRecord(&from, &to, typeid(T), ctx);
+  }
 };
 
 // Values that copy as they are.

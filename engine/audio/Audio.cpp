@@ -33,8 +33,14 @@ void Audio::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
   auto counted = s.playedByName.find(name);
   if (counted == s.playedByName.end()) counted = s.playedByName.emplace(name, 0).first;
   ++counted->second;
-  s.recent.push_back(std::move(name));
-  if (s.recent.size() > kRecentKept) s.recent.pop_front();
+  if (s.recent.size() < kRecentKept) {
+    s.recent.push_back(std::move(name));
+  } else {
+    // Full: the oldest entry's place takes the newest name (a deque popped at the front and
+    // pushed at the back would take a new block every few sounds).
+    std::rotate(s.recent.begin(), s.recent.begin() + 1, s.recent.end());
+    s.recent.back() = std::move(name);
+  }
 }
 
 void Audio::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume) {

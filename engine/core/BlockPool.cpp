@@ -22,8 +22,9 @@ std::atomic<uint64_t> systemAllocations{0};
 
 // Room for a busy level from the first block on (about 0.6 MB), so that a new peak of
 // routines, tweens and physics records during play does not go to the system. A level's
-// colliders and bodies (their records are 168-296 bytes) hold hundreds of the middle classes.
-constexpr std::array<int, kSizes.size()> kPrefilled = {128, 128, 128, 128, 128, 128, 128, 512, 512, 128, 32};
+// colliders and bodies (their records are 168-296 bytes) hold hundreds of the middle classes,
+// and the bodies' short lists of colliders and joints hundreds of the smallest.
+constexpr std::array<int, kSizes.size()> kPrefilled = {512, 256, 128, 128, 128, 128, 128, 512, 512, 128, 32};
 
 void Prefill() {
   for (size_t c = 0; c < kSizes.size(); ++c)

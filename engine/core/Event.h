@@ -33,20 +33,26 @@ class CallbackListBase {
 
   template <class T>
   void Subscribe(T* target, void (T::*method)(Args...)) {
-    Add(MakeKey(target, method), LifeOf(target), [target, method](Args... args) { (target->*method)(args...); });
+    using Method = void (T::*)(Args...);
+    // Called through the key, which holds both: subscribing takes no memory for the call.
+    Add(MakeKey(target, method), LifeOf(target), nullptr, [](const Key& key, Args... args) {
+      (static_cast<T*>(const_cast<void*>(key.target))->*KeyOp<Method>(key))(args...);
+    });
   }
   template <class T>
   void Unsubscribe(T* target, void (T::*method)(Args...)) {
     Remove(MakeKey(target, method));
   }
   void Subscribe(void (*function)(Args...)) {
-    Add(MakeKey<void>(nullptr, function), nullptr, [function](Args... args) { function(args...); });
+    using Function = void (*)(Args...);
+    Add(MakeKey<void>(nullptr, function), nullptr, nullptr,
+        [](const Key& key, Args... args) { KeyOp<Function>(key)(args...); });
   }
   void Unsubscribe(void (*function)(Args...)) { Remove(MakeKey<void>(nullptr, function)); }
   // A lambda or other callable under an explicit id chosen by the caller; the
   // entry is skipped once `owner` (if given) is destroyed.
   void Subscribe(const Object* owner, int id, std::function<void(Args...)> callback) {
-    Add(MakeKey(owner, id), owner ? owner->GetLifeline() : nullptr, std::move(callback));
+    Add(MakeKey(owner, id), owner ? owner->GetLifeline() : nullptr, std::move(callback), nullptr);
   }
   void Unsubscribe(const Object* owner, int id) { Remove(MakeKey(owner, id)); }
 
@@ -59,16 +65,21 @@ class CallbackListBase {
     if (!snapshot) return;
     for (const Entry& entry : *snapshot) {
       if (entry.hasOwner && !(entry.owner && entry.owner->object)) continue;
-      entry.call(args...);
+      if (entry.invoke)
+        entry.invoke(entry.key, args...);
+      else
+        entry.call(args...);
     }
   }
 
  private:
+  using Invoke = void (*)(const Key&, Args...);
   struct Entry {
     Key key;
     bool hasOwner = false;
     std::shared_ptr<Lifeline> owner;
-    std::function<void(Args...)> call;
+    std::function<void(Args...)> call;  // a callable under an id
+    Invoke invoke = nullptr;            // a method or function, called through the key
   };
   using Entries = std::vector<Entry>;
 
@@ -81,6 +92,13 @@ class CallbackListBase {
       return object ? object->GetLifeline() : nullptr;
     } else
       return nullptr;
+  }
+
+  template <class Op>
+  static Op KeyOp(const Key& key) {
+    Op op;
+    std::memcpy(&op, key.bytes.data(), sizeof(Op));
+    return op;
   }
 
   template <class T, class Op>
@@ -101,8 +119,8 @@ class CallbackListBase {
     return *entries_;
   }
 
-  void Add(Key key, std::shared_ptr<Lifeline> owner, std::function<void(Args...)> call) {
-    Entry entry{key, owner != nullptr, std::move(owner), std::move(call)};
+  void Add(Key key, std::shared_ptr<Lifeline> owner, std::function<void(Args...)> call, Invoke invoke) {
+    Entry entry{key, owner != nullptr, std::move(owner), std::move(call), invoke};
     Writable().push_back(std::move(entry));
   }
 

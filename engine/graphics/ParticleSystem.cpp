@@ -30,6 +30,11 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) particles_.clear();
 }
 
+void ParticleSystem::TakeBuffers(ParticleSystem& other) {
+  particles_.swap(other.particles_);
+  particles_.clear();
+}
+
 float ParticleSystem::Random01() {
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 7;

@@ -55,6 +55,9 @@ class ParticleSystem : public Behaviour {
   // Advances emission and every particle by dt seconds (the frame hook calls it).
   void Simulate(float dt);
 
+  // Reuse by the instance pool: swaps the particle buffer with `other`'s and empties it.
+  void TakeBuffers(ParticleSystem& other);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

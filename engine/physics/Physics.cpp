@@ -22,6 +22,12 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
   return PhysicsWorld::Current().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
+void Physics::SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
+                            const Vector3& direction, float maxDistance, uint32_t layerMask,
+                            QueryTriggerInteraction triggers) {
+  PhysicsWorld::Current().SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, triggers);

@@ -20,6 +20,10 @@ class Physics {
   static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, uint32_t layerMask = ~0u,
                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The same into a list the caller keeps (filled afresh; its room is reused).
+  static void SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
+                            const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = ~0u,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

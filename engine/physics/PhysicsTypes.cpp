@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
+#include <vector>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,6 +14,29 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
+
+// Read and written as the list of flag names it is in content; copied as a value.
+template <>
+struct ValueCodec<Rigidbody::ConstraintList> : PlainCopy<Rigidbody::ConstraintList> {
+  using List = ValueCodec<std::vector<RigidbodyConstraints>>;
+  static constexpr FieldKind kind = List::kind;
+  static constexpr FieldKind elementKind = List::elementKind;
+  static bool Read(const Json& j, Rigidbody::ConstraintList& out, ReadContext& ctx) {
+    std::vector<RigidbodyConstraints> flags;
+    if (!List::Read(j, flags, ctx)) return false;
+    out.flags = RigidbodyConstraints::None;
+    for (RigidbodyConstraints f : flags) out.flags = out.flags | f;
+    return true;
+  }
+  static Json Write(const Rigidbody::ConstraintList& v, WriteContext& ctx) {
+    std::vector<RigidbodyConstraints> flags;
+    for (RigidbodyConstraints f : {RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+                                   RigidbodyConstraints::FreezePositionZ, RigidbodyConstraints::FreezeRotationX,
+                                   RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ})
+      if (HasAll(v.flags, f)) flags.push_back(f);
+    return List::Write(flags, ctx);
+  }
+};
 
 void RegisterPhysicsTypes(TypeRegistry& reg) {
   using RC = RigidbodyConstraints;
@@ -38,7 +63,7 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
       .Field("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
       .Field("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
       .Field("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
-      .Field("constraints", &Rigidbody::constraintFlags, &Rigidbody::setConstraintFlags)
+      .Field("constraints", &Rigidbody::constraintList, &Rigidbody::setConstraintList)
       .Field("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::setSleepThreshold);
 
   reg.Component<Collider>("Collider")

@@ -37,21 +37,6 @@ void Rigidbody::setUseGravity(bool use) {
 
 void Rigidbody::setConstraints(RigidbodyConstraints constraints) { SetSetting(constraints_, constraints); }
 
-std::vector<RigidbodyConstraints> Rigidbody::constraintFlags() const {
-  std::vector<RigidbodyConstraints> flags;
-  for (RigidbodyConstraints f : {RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
-                                 RigidbodyConstraints::FreezePositionZ, RigidbodyConstraints::FreezeRotationX,
-                                 RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ})
-    if (HasAll(constraints_, f)) flags.push_back(f);
-  return flags;
-}
-
-void Rigidbody::setConstraintFlags(const std::vector<RigidbodyConstraints>& flags) {
-  RigidbodyConstraints all = RigidbodyConstraints::None;
-  for (RigidbodyConstraints f : flags) all = all | f;
-  setConstraints(all);
-}
-
 void Rigidbody::setFreezeRotation(bool freeze) {
   setConstraints(freeze ? constraints_ | RigidbodyConstraints::FreezeRotation
                         : constraints_ & ~RigidbodyConstraints::FreezeRotation);

@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -35,9 +34,13 @@ class Rigidbody final : public SimulatedComponent<Component, physics_detail::Bod
   void setUseGravity(bool use);
   RigidbodyConstraints constraints() const { return constraints_; }
   void setConstraints(RigidbodyConstraints constraints);
-  // The same flags as a list, one flag or group per entry (how content writes them).
-  std::vector<RigidbodyConstraints> constraintFlags() const;
-  void setConstraintFlags(const std::vector<RigidbodyConstraints>& flags);
+  // The same flags as content writes them: a list of flags and groups. Held as the one value
+  // they make, so that copying a body copies no list.
+  struct ConstraintList {
+    RigidbodyConstraints flags = RigidbodyConstraints::None;
+  };
+  ConstraintList constraintList() const { return {constraints_}; }
+  void setConstraintList(ConstraintList list) { setConstraints(list.flags); }
   bool freezeRotation() const { return HasAll(constraints_, RigidbodyConstraints::FreezeRotation); }
   void setFreezeRotation(bool freeze);
   // Mass-normalised kinetic energy below which the body may fall asleep; 0: never sleeps.

@@ -1,6 +1,7 @@
 #include "actors/CustomRagdoll.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +37,7 @@ void CustomRagdoll::TurnToKinematic(bool _newState) {
   if (Animator* weapon = animatorToTurnWeapon.Get()) weapon->setEnabled(_newState);
   if (Animator* character = animatorToTurn.Get()) character->setEnabled(_newState);
   if (!isKinematicState) ToPushRagdoll();
-  Log::Info(std::string("TurnToKinematic _newState = ") + (_newState ? "True" : "False"), this);
+  Log::Info(_newState ? "TurnToKinematic _newState = True" : "TurnToKinematic _newState = False", this);
 }
 
 bool CustomRagdoll::IsExcepted(const Rigidbody& body) const {
@@ -51,7 +52,10 @@ void CustomRagdoll::ToPushRagdoll() {
     Rigidbody* body = item.Get();
     if (!body) continue;
     if (IsExcepted(*body)) {
-      Log::Info("exceptionRigidPush.. itemRigid.name = " + body->gameObject().name, this);
+      // Written in a line kept from push to push: a punch's log takes no memory.
+      static std::string line;
+      line.assign("exceptionRigidPush.. itemRigid.name = ").append(body->gameObject().name);
+      Log::Info(line, this);
       continue;
     }
     body->AddForce(push, ForceMode::Impulse);

@@ -1,7 +1,5 @@
 #include "actors/FanController.h"
 
-#include <unordered_set>
-
 #include "actors/FanAnimationController.h"
 #include "actors/RagdollData.h"
 #include "actors/RandomizeClothesController.h"
@@ -53,6 +51,11 @@ void FanController::OnDestroy() {
     game->RemoveUpdates.Unsubscribe(this, &FanController::OnRemoveUpdates);
   }
   if (GameObject* body = currentVaiant.Get()) Destroy(body);
+}
+
+void FanController::TakeBuffers(FanController& other) {
+  animVariant.TakeRoom(other.animVariant);
+  RagdollVariant.TakeRoom(other.RagdollVariant);
 }
 
 void FanController::Unsubscribe() {
@@ -131,8 +134,10 @@ void FanController::OnPunch(Transform* fromWho) {
     body->setFreezeRotation(true);
   }
   // The retired root would otherwise shove its own ragdoll out of the capsule it starts in.
-  for (Collider* shape : gameObject().GetComponents<Collider>())
-    if (!shape->isTrigger()) shape->setEnabled(false);
+  for (const auto& component : gameObject().Components())
+    if (auto* shape = dynamic_cast<Collider*>(component.get());
+        shape && !shape->IsDestroyPending() && !shape->isTrigger())
+      shape->setEnabled(false);
   StartCoroutine(RemoveAfterDelay());
   ShowRagdollVariant();
 
@@ -155,11 +160,12 @@ void FanController::OnPunch(Transform* fromWho) {
 void FanController::CheckMultiply() {
   GameC* game = GameC::Instance.Get();
   if (!game || !game->AllGameData) return;
-  auto hits = Physics::SphereCastAll(transform().position(), MultiplyRadius, math::Forward, MultiplyDistance,
-                                     static_cast<uint32_t>(game->AllGameData->DestructableLayer.value));
-  std::unordered_set<const Collider*> colliders;
-  for (const RaycastHit& hit : hits) colliders.insert(hit.collider);
-  if (static_cast<int>(colliders.size()) >= MultiplyHits) game->StartMultiply();
+  // Kept from punch to punch, so that a punch's sweep takes no memory.
+  static std::vector<RaycastHit> hits;
+  Physics::SphereCastAll(hits, transform().position(), MultiplyRadius, math::Forward, MultiplyDistance,
+                         static_cast<uint32_t>(game->AllGameData->DestructableLayer.value));
+  // The sweep reports each collider it meets once.
+  if (static_cast<int>(hits.size()) >= MultiplyHits) game->StartMultiply();
 }
 
 Routine FanController::RemoveAfterDelay() {

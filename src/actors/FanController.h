@@ -40,6 +40,8 @@ class FanController : public engine::Behaviour, public PunchableFlags {
 
   void Start() override;
   void OnDestroy() override;
+  // Reuse by the instance pool: the variants' template paths keep their room, not their values.
+  void TakeBuffers(FanController& other);
 
  private:
   void ShowAnimVariant();

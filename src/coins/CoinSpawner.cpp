@@ -12,6 +12,8 @@ void CoinSpawner::OnSpawnCoins(bool isDestoy) {
   StartCoroutine(SpawnCoins(isDestoy));
 }
 
+void CoinSpawner::TakeBuffers(CoinSpawner& other) { coinPref.TakeRoom(other.coinPref); }
+
 Routine CoinSpawner::SpawnCoins(bool isDestroy) {
   for (int i = 0; i < CoinsEmount; ++i) {
     if (GameObject* coin = Instantiate(coinPref)) {

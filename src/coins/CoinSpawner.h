@@ -13,6 +13,8 @@ class CoinSpawner : public engine::Behaviour {
 
   // With isDestoy the spawner's object goes once the last coin is out.
   void OnSpawnCoins(bool isDestoy);
+  // Reuse by the instance pool: the coin template's path keeps its room, not its value.
+  void TakeBuffers(CoinSpawner& other);
 
  private:
   engine::Routine SpawnCoins(bool isDestroy);

@@ -93,6 +93,37 @@ TEST_F(CallbackListTest, EntriesOfDestroyedTargetsAreSkipped) {
   EXPECT_EQ(log, (Lines{"Bb3"}));
 }
 
+// A target behind a second base, with a virtual method: the call must reach the right object.
+struct Tagged {
+  std::string tag = "?";
+  virtual ~Tagged() = default;
+};
+struct Mixed : Behaviour, Tagged {
+  virtual void OnC(int v) { journal->push_back("mixed " + tag + std::to_string(v)); }
+};
+struct MixedDerived : Mixed {
+  void OnC(int v) override { journal->push_back("derived " + tag + std::to_string(v)); }
+};
+
+TEST_F(CallbackListTest, MethodsFunctionsAndCallablesAreCalledOnTheirOwnTargets) {
+  auto* mixed = GameObject::Create("M")->AddComponent<Mixed>();
+  mixed->tag = "m";
+  auto* derived = GameObject::Create("D")->AddComponent<MixedDerived>();
+  derived->tag = "d";
+  Listener* a = Make("A");
+  list.Subscribe(mixed, &Mixed::OnC);
+  list.Subscribe(static_cast<Mixed*>(derived), &Mixed::OnC);
+  list.Subscribe(a, 7, [](int v) { journal->push_back("callable" + std::to_string(v)); });
+  list.Subscribe(&Free);
+  list.Raise(4);
+  EXPECT_EQ(log, (Lines{"mixed m4", "derived d4", "callable4", "f4"}));
+  log.clear();
+  list.Unsubscribe(static_cast<Mixed*>(derived), &Mixed::OnC);
+  list.Unsubscribe(a, 7);
+  list.Raise(5);
+  EXPECT_EQ(log, (Lines{"mixed m5", "f5"}));
+}
+
 struct Owner {
   Event<Owner, int> changed;
   void Fire(int v) { changed.Raise(v); }

@@ -36,6 +36,14 @@ TEST_F(AudioTest, EffectsSumOverTheMusicAndEndWithTheirClip) {
   EXPECT_EQ(Audio::PlayedCount("a"), 1u);
 }
 
+TEST_F(AudioTest, TheRecentListKeepsTheLatestEffectsOldestFirst) {
+  const size_t extra = 5;
+  for (size_t i = 0; i < Audio::kRecentKept + extra; ++i) Audio::PlayOneShot(Flat(std::to_string(i).c_str(), 1, 0.1f));
+  const auto& recent = Audio::RecentlyPlayed();
+  ASSERT_EQ(recent.size(), Audio::kRecentKept);
+  for (size_t i = 0; i < recent.size(); ++i) ASSERT_EQ(recent[i], std::to_string(i + extra)) << i;
+}
+
 TEST_F(AudioTest, MutedEffectsAreNeitherPlayedNorNotedAndTheMusicComesBackAtOnce) {
   Audio::PlayMusic(Flat("music", 100, 0.1f));
   Audio::PlayOneShot(Flat("long", 1000, 0.2f));

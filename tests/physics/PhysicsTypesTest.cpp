@@ -1,4 +1,6 @@
 // Physics components made by name and filled from content, as the loaders do.
+#include <bit>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/assets/ValueContext.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -46,6 +48,33 @@ TEST_F(PhysicsTypesTest, AuthoredBodiesCollidersJointsAndRopesLoadByName) {
 
   Load<Rigidbody>(*Spawn("bad", {}), R"({"type": "Rigidbody", "fields": {"constraints": ["FreezeEverything"]}})");
   EXPECT_EQ(errors.size(), 1u) << "an unknown flag is reported";
+}
+
+TEST_F(PhysicsTypesTest, ConstraintsWriteAsTheirSingleFlagsAndCopyAsTheyAre) {
+  using RC = RigidbodyConstraints;
+  const FieldInfo* field = registry.FindComponent("Rigidbody")->FindField("constraints");
+  ASSERT_NE(field, nullptr);
+  WriteContext write(registry);
+  CloneContext clone(registry);
+  for (RC flags : {RC::None, RC::FreezePositionY | RC::FreezeRotation, RC::FreezeAll}) {
+    SCOPED_TRACE(static_cast<int>(flags));
+    auto* from = Spawn("from", {})->AddComponent<Rigidbody>();
+    auto* to = Spawn("to", {})->AddComponent<Rigidbody>();
+    from->setConstraints(flags);
+    to->setConstraints(RC::FreezePositionX);  // whatever it held goes
+    field->Copy(from, to, clone);
+    EXPECT_EQ(to->constraints(), flags);
+    Json written = field->Write(from, write);
+    ASSERT_TRUE(written.is_array());
+    RC back = RC::None;
+    for (const Json& name : written) {
+      const int64_t* value = registry.FindEnum(typeid(RC))->ValueOf(name.get<std::string>());
+      ASSERT_NE(value, nullptr) << name;
+      EXPECT_EQ(std::popcount(static_cast<unsigned>(*value)), 1) << name << " is not a single flag";
+      back = back | static_cast<RC>(*value);
+    }
+    EXPECT_EQ(back, flags);
+  }
 }
 
 TEST_F(PhysicsTypesTest, FieldsReadAfterTheComponentIsEnabledReachTheSimulation) {

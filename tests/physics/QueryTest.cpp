@@ -1,6 +1,8 @@
 // Sphere sweeps, overlaps and rays: what they find, by layer, one hit per collider.
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "physics/PhysicsScene.h"
 #include "support/EngineTest.h"
@@ -83,6 +85,24 @@ TEST_F(QueryTest, HitsComeNearestFirstWithStartingOverlapsAtZero) {
   EXPECT_EQ(hits[1].collider->gameObject().name, "mid");
   EXPECT_NEAR(hits[1].distance, 4 - 0.4f - 1, 0.05f);
   EXPECT_EQ(hits[2].collider->gameObject().name, "far");
+}
+
+TEST_F(QueryTest, AKeptHitListHoldsOnlyTheLatestSweepAndTiesKeepTheCollidersOrder) {
+  // Three props overlapping the start sphere (all at distance 0), one further on.
+  for (const char* name : {"first", "second", "third"}) Prop(name, {0, 0, 0.3f});
+  Prop("ahead", {0, 0, 6});
+  Step();
+  std::vector<RaycastHit> hits;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Physics::SphereCastAll(hits, {0, 0, 0}, 1, {0, 0, 1}, 10, kDestructibleMask);
+    std::vector<std::string> names;
+    for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second", "third", "ahead"}));
+  }
+  // A sweep that meets nothing leaves nothing from the last one behind.
+  Physics::SphereCastAll(hits, {0, 0, -20}, 1, {0, 0, -1}, 10, kDestructibleMask);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(QueryTest, TriggersAreFoundUnlessTheQueryIgnoresThem) {

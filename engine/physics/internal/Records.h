@@ -36,7 +36,9 @@ struct JointRecord;
 struct RopeRecord;
 
 // The records come and go with their components (a ragdoll's dozens at a time): their blocks are
-// the pool's.
+// the pool's, and so are their lists' (a body made again fills them again from the pool's blocks).
+template <class T>
+using RecordList = std::vector<T*, PoolAllocator<T*>>;
 
 struct ColliderRecord : PoolAllocated {
   Collider* component = nullptr;
@@ -64,11 +66,11 @@ struct BodyRecord : PoolAllocated {
   uint64_t order = 0;  // creation sequence, for a stable write-back order
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  btEmptyShape empty;                     // the shape while no solid collider belongs to it
-  std::vector<ColliderRecord*> solids;    // compounded into the body, childIndex = position
-  std::vector<ColliderRecord*> triggers;  // objects of their own, following their transforms
-  std::vector<JointRecord*> joints;
-  std::vector<RopeRecord*> ropes;  // ropes anchored to it
+  btEmptyShape empty;                   // the shape while no solid collider belongs to it
+  RecordList<ColliderRecord> solids;    // compounded into the body, childIndex = position
+  RecordList<ColliderRecord> triggers;  // objects of their own, following their transforms
+  RecordList<JointRecord> joints;
+  RecordList<RopeRecord> ropes;  // ropes anchored to it
   bool inWorld = false;
   bool shapeDirty = true;
   bool queued = false;     // in the simulation's list of bodies to rebuild

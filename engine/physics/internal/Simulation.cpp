@@ -30,8 +30,8 @@ class PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-template <class T>
-void EraseValue(std::vector<T*>& list, T* value) {
+template <class List, class T>
+void EraseValue(List& list, T* value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) list.erase(it);
 }

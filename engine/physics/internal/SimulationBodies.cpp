@@ -241,8 +241,9 @@ void Simulation::WriteBack() {
       for (const Transform* p = b->component->transform().parent(); p; p = p->parent()) ++b->depth;
       writeOrder_.push_back(b.get());
     }
-    // Parents first: writing a parent moves its children's transforms.
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyRecord* x, const BodyRecord* y) {
+    // Parents first: writing a parent moves its children's transforms. The creation order is
+    // unique, so a plain sort (which, unlike a stable one, takes no buffer) gives one order.
+    std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyRecord* x, const BodyRecord* y) {
       return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
     });
   }

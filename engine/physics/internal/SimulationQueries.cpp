@@ -184,8 +184,11 @@ void Simulation::SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin
     hit.distance = best.fraction * length;
     queryHits_.push_back({touch.collider->id, hit});
   }
-  std::stable_sort(queryHits_.begin(), queryHits_.end(),
-                   [](const QueryHit& a, const QueryHit& b) { return a.hit.distance < b.hit.distance; });
+  // Nearest first; equal distances in collider order, as they were gathered (a plain sort on
+  // both keys takes no buffer, where a stable one would).
+  std::sort(queryHits_.begin(), queryHits_.end(), [](const QueryHit& a, const QueryHit& b) {
+    return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
+  });
   for (const QueryHit& h : queryHits_) hits.push_back(h.hit);
 }
 
