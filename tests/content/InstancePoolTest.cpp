@@ -134,6 +134,37 @@ TEST_F(InstancePoolTest, WhatHeldTheOldCopyFindsNothing) {
   EXPECT_EQ(GameObject::FindWithTag("Fan"), again);
 }
 
+TEST_F(InstancePoolTest, ALifelineServesAgainOnlyWhenNothingHoldsIt) {
+  TemplateRef fan = LoadFan();
+  GameObject* copy = Instantiate(fan);
+  Step();
+  // Nothing holds the root's transform; the body's is held by the copy's probe and here.
+  Ref<Transform> heldBody(&Body(copy).transform());
+  const Lifeline* rootLife = copy->transform().GetLifeline().get();
+  const Lifeline* bodyLife = Body(copy).transform().GetLifeline().get();
+  Destroy(copy);
+  Step();
+
+  GameObject* again = Instantiate(fan);
+  ASSERT_EQ(again, copy);
+  EXPECT_FALSE(heldBody);
+  EXPECT_EQ(again->transform().GetLifeline().get(), rootLife);
+  EXPECT_NE(Body(again).transform().GetLifeline().get(), bodyLife);
+  Ref<Transform> root(&again->transform());
+  Ref<Transform> body(&Body(again).transform());
+  EXPECT_TRUE(root && body);
+  EXPECT_EQ(again->GetComponent<Probe>()->anchor.Get(), &Body(again).transform());
+
+  // Each life's references end with it, whether its lifeline was new or served again.
+  Destroy(again);
+  Step();
+  EXPECT_FALSE(root || body || heldBody);
+  GameObject* third = Instantiate(fan);
+  ASSERT_EQ(third, copy);
+  EXPECT_FALSE(root || body || heldBody);
+  EXPECT_TRUE(Ref<Transform>(&third->transform()));
+}
+
 TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
   TemplateRef fan = LoadFan();
   struct Case {
