@@ -416,6 +416,14 @@ void World::DestroyHierarchy(GameObject* root) {
   // Copies (the whole hierarchy or copies placed inside it) that still have the shape they were
   // made with are kept for reuse; the outermost one is asked first.
   keptRoots_.clear();
+  // A part of a live copy dying on its own (a piece of a broken prop) waits with the copy.
+  GameObject* partOf = recycler_ && !root->origin_ ? CopyAbove(*root) : nullptr;
+  if (partOf && recycler_->WantsPart(*partOf, *root)) {
+    MarkKept(*root);
+    keptRoots_.push_back(root);
+  } else {
+    partOf = nullptr;
+  }
   if (recycler_)
     for (GameObject* g : subtree)
       if (!g->keptForReuse_ && g->origin_ && recycler_->Wants(*g)) {
@@ -447,7 +455,10 @@ void World::DestroyHierarchy(GameObject* root) {
           ++c;
         }
     }
-    recycler_->Keep(*kept, keptNodes_);
+    if (kept == root && partOf)
+      recycler_->KeepPart(*partOf, keptNodes_);
+    else
+      recycler_->Keep(*kept, keptNodes_);
     keptNodes_.clear();
   }
   // Children first, so that no transform outlives the parent it points to.
@@ -465,6 +476,12 @@ void World::DestroyHierarchy(GameObject* root) {
 void World::MarkDestroyPending(GameObject& object) {
   object.destroyPending_ = true;
   for (Transform* child : object.transform().children()) MarkDestroyPending(child->gameObject());
+}
+
+GameObject* World::CopyAbove(const GameObject& object) {
+  for (Transform* t = object.transform().parent(); t; t = t->parent())
+    if (t->gameObject().origin_) return &t->gameObject();
+  return nullptr;
 }
 
 void World::MarkKept(GameObject& object) {

@@ -143,6 +143,8 @@ class World {
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
   static void MarkKept(GameObject& object);
+  // The root of the nearest copy that `object` is a part of, if any.
+  static GameObject* CopyAbove(const GameObject& object);
   static void MarkDestroyPending(GameObject& object);
   void Compact();
   void CompactPending();

@@ -57,9 +57,15 @@ GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transf
   return root;
 }
 
+InstancePool::Instance::~Instance() {
+  // Children first, as World deletes a hierarchy.
+  while (!owned.empty()) owned.pop_back();
+}
+
 bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject& prototype) {
   const CloneContext& map = instance.context;
   instance.nodes.assign(1, &root);
+  instance.parents.assign(1, nullptr);
   instance.from.assign(1, &prototype);
   instance.parts.clear();
   for (size_t i = 0; i < instance.nodes.size(); ++i) {
@@ -80,6 +86,7 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
       GameObject* mine = nextChild();
       if (!mine) return false;
       instance.nodes.push_back(mine);
+      instance.parents.push_back(&node);
       instance.from.push_back(&original->gameObject());
     }
     if (nextChild()) return false;
@@ -96,27 +103,43 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
     if (at != live.size()) return false;
   }
   for (Part& part : instance.parts) part.spare = part.type->CreateComponent();
+  instance.owned.resize(instance.nodes.size());
   instance.matched = true;
   return true;
 }
 
-bool InstancePool::Wants(GameObject& root) {
+bool InstancePool::Fits(GameObject& root) const {
   if (clearing_ || !HasOriginalShape(root)) return false;
   auto& instance = static_cast<Instance&>(*OriginOf(root));
   GameObject* prototype = instance.prototype.Get();
   if (IsDying(*prototype)) return false;
-  if (KeptCount(*prototype) >= kKeptPerPrototype) return false;
   return instance.matched || Match(instance, root, *prototype);
+}
+
+bool InstancePool::Wants(GameObject& root) {
+  if (!HasOriginalShape(root) || KeptCount(*OriginOf(root)->prototype.Get()) >= kKeptPerPrototype) return false;
+  return Fits(root);
+}
+
+bool InstancePool::WantsPart(GameObject& root, GameObject&) { return !IsDying(root) && Fits(root); }
+
+void InstancePool::Hold(Instance& instance, std::vector<std::unique_ptr<GameObject>>& nodes) {
+  // In the order they were made, which is the order they come back in.
+  for (auto& node : nodes) {
+    auto at = std::find(instance.nodes.begin(), instance.nodes.end(), node.get());
+    instance.owned[static_cast<size_t>(at - instance.nodes.begin())] = std::move(node);
+  }
+}
+
+void InstancePool::KeepPart(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
+  auto& instance = static_cast<Instance&>(*OriginOf(root));
+  Hold(instance, nodes);
+  instance.shape = OwnShapeOf(root);  // the part's going is the one change since the copy was made
 }
 
 void InstancePool::Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
   std::unique_ptr<Instance> instance(static_cast<Instance*>(TakeOrigin(root).release()));
-  // In the order they were made, which is the order they come back in.
-  instance->owned.resize(instance->nodes.size());
-  for (auto& node : nodes) {
-    auto at = std::find(instance->nodes.begin(), instance->nodes.end(), node.get());
-    instance->owned[static_cast<size_t>(at - instance->nodes.begin())] = std::move(node);
-  }
+  Hold(*instance, nodes);
   GameObject* prototype = instance->prototype.Get();
   Kept* kept = Find(*prototype);
   if (!kept) {
@@ -130,10 +153,9 @@ GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* pa
   // As CloneHierarchy makes a copy: every node first, then every component added, then every
   // field copied.
   for (size_t i = 0; i < instance.nodes.size(); ++i) {
-    WakeNode(*instance.nodes[i], *instance.from[i], scene, i == 0);
+    WakeNode(*instance.nodes[i], *instance.from[i], scene, instance.parents[i]);
     Adopt(world_, std::move(instance.owned[i]));
   }
-  instance.owned.clear();
   GameObject& root = *instance.nodes.front();
   if (parent) LinkParent(root, *parent);
   for (Part& part : instance.parts) {
@@ -152,17 +174,12 @@ GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* pa
   return &root;
 }
 
-void InstancePool::Delete(std::unique_ptr<Instance> instance) {
-  // Children first, as World deletes a hierarchy.
-  while (!instance->owned.empty()) instance->owned.pop_back();
-}
-
 void InstancePool::Forget(const GameObject& prototype) {
   auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.prototype == &prototype; });
   if (it == kept_.end()) return;
   std::vector<std::unique_ptr<Instance>> going = std::move(it->instances);
   kept_.erase(it);
-  for (auto& instance : going) Delete(std::move(instance));
+  going.clear();
 }
 
 void InstancePool::Clear() {

@@ -13,7 +13,8 @@ namespace engine {
 class TypeInfo;
 class TypeRegistry;
 
-// Copies of a prototype, destroyed with the shape they were made with, kept for the next
+// Copies of a prototype, destroyed with the shape they were made with (or with parts that died on
+// their own, which wait with the copy), kept for the next
 // Instantiate of that prototype: a kept copy comes back exactly as a new copy would (new
 // identity, every component rebuilt as new and given the prototype's values, names, flags and
 // local poses from the prototype, the same wake-up), only without making its objects again.
@@ -37,6 +38,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
 
   bool Wants(GameObject& root) override;
   void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
+  bool WantsPart(GameObject& root, GameObject& part) override;
+  void KeepPart(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
   void Forget(const GameObject& prototype) override;
   void Clear() override;
 
@@ -48,24 +51,29 @@ class InstancePool : public WorldService, public InstanceRecycler {
     const TypeInfo* type;
     std::unique_ptr<Component> spare;  // parks the live one's values while it is rebuilt
   };
-  // A copy's record: made with the copy, filled when it is first kept, reused with it.
+  // A copy's record: made with the copy, filled when it or a part of it is first kept, reused
+  // with it.
   struct Instance : InstanceOrigin {
     explicit Instance(const TypeRegistry& registry) : context(registry) {}
+    ~Instance() override;
     bool matched = false;                            // the lists below are filled
     std::vector<GameObject*> nodes;                  // root first, parents before children
+    std::vector<GameObject*> parents;                // each node's parent (null for the root)
     std::vector<const GameObject*> from;             // the prototype's node for each
     std::vector<Part> parts;                         // every component but the transforms
     CloneContext context;                            // the prototype's parts to the copy's
-    std::vector<std::unique_ptr<GameObject>> owned;  // the nodes, while kept
+    std::vector<std::unique_ptr<GameObject>> owned;  // the nodes kept: all or the parts that died
   };
   struct Kept {
     const GameObject* prototype;
     std::vector<std::unique_ptr<Instance>> instances;
   };
   Kept* Find(const GameObject& prototype);
+  // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
+  bool Fits(GameObject& root) const;
   static bool Match(Instance& instance, GameObject& root, const GameObject& prototype);
+  static void Hold(Instance& instance, std::vector<std::unique_ptr<GameObject>>& nodes);
   GameObject* Revive(Instance& instance, Scene& scene, Transform* parent);
-  static void Delete(std::unique_ptr<Instance> instance);
 
   World& world_;
   std::vector<Kept> kept_;

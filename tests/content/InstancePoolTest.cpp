@@ -175,7 +175,6 @@ TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
       {"a component added", [](GameObject* c) { c->AddComponent<Lifecycle>(); }},
       {"a component removed", [](GameObject* c) { DestroyImmediate(c->GetComponent<Lifecycle>()); }},
       {"a child added", [](GameObject* c) { GameObject::Create("Extra")->transform().SetParent(&c->transform()); }},
-      {"a child removed", [](GameObject* c) { DestroyImmediate(&Body(c)); }},
       {"a child moved out", [](GameObject* c) { Body(c).transform().SetParent(nullptr); }},
       {"a child reordered",
        [](GameObject* c) {
@@ -200,6 +199,50 @@ TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
   GameObject* copy = Instantiate(fan);
   EXPECT_EQ(copy->GetComponents<Lifecycle>().size(), 2u);
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+}
+
+TEST_F(InstancePoolTest, APartThatDiedOnItsOwnComesBackWithItsCopy) {
+  TemplateRef fan = LoadFan();
+  // A piece gone, as a broken prop's pieces go: the copy is kept, and comes back whole.
+  GameObject* copy = Instantiate(fan);
+  Step();
+  GameObject* oldBody = &Body(copy);
+  Ref<GameObject> heldBody(oldBody);
+  Lifecycle::Calls().clear();
+  Destroy(oldBody);
+  Step();
+  EXPECT_FALSE(heldBody);
+  EXPECT_EQ(copy->transform().childCount(), 0);
+  EXPECT_EQ(copy->GetComponent<Probe>()->anchor.Get(), nullptr);
+  for (GameObject* o : world().objects()) EXPECT_NE(o, oldBody);
+  Destroy(copy);
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  GameObject* again = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  ASSERT_EQ(again, copy);
+  ASSERT_EQ(&Body(again), oldBody);
+  EXPECT_FALSE(heldBody);
+  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  EXPECT_EQ(Dump(*again), Dump(*fresh));
+  EXPECT_TRUE(Body(again).activeInHierarchy());
+  EXPECT_EQ(Body(again).transform().parent(), &again->transform());
+  EXPECT_EQ(again->GetComponent<Probe>()->anchor.Get(), &Body(again).transform());
+
+  // Any other change, before the part goes or after, and neither the copy nor its part is kept.
+  struct Case {
+    const char* change;
+    bool before;
+  };
+  for (const Case& k : {Case{"a component added before", true}, Case{"a component added after", false}}) {
+    SCOPED_TRACE(k.change);
+    GameObject* changed = Instantiate(fan);
+    if (k.before) changed->AddComponent<Lifecycle>();
+    DestroyImmediate(&Body(changed));
+    if (!k.before) changed->AddComponent<Lifecycle>();
+    Destroy(changed);
+    Step();
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  }
 }
 
 TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
