@@ -1,6 +1,7 @@
 #include "engine/scene/InstancePool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
@@ -11,6 +12,7 @@ namespace engine {
 InstancePool::InstancePool(World& world) : world_(world) { world_.SetRecycler(this); }
 
 InstancePool::~InstancePool() {
+  if (warmHook_) world_.RemoveHook(warmHook_);
   Clear();
   world_.SetRecycler(nullptr);
 }
@@ -27,6 +29,40 @@ size_t InstancePool::KeptCount(const GameObject& prototype) const {
   return 0;
 }
 
+InstancePool::Kept& InstancePool::Track(const GameObject& prototype, const TypeRegistry& registry) {
+  if (Kept* kept = Find(prototype)) return *kept;
+  // Marked, so that its record goes with it.
+  MarkPrototype(const_cast<GameObject&>(prototype));
+  Kept& kept = kept_.emplace_back(Kept{&prototype, &registry, {}});
+  kept.instances.reserve(kKeptPerPrototype);
+  return kept;
+}
+
+void InstancePool::WarmUp() {
+  warmFramesLeft_ = kWarmFrames;
+  if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
+}
+
+size_t InstancePool::WarmTarget(const Kept& kept) {
+  // Levels grow: the next one may want more than any before it, so the peak gets headroom.
+  return std::min(kept.peak + kept.peak / 2 + 2, kKeptPerPrototype);
+}
+
+void InstancePool::WarmOne() {
+  if (--warmFramesLeft_ < 0) {
+    world_.RemoveHook(std::exchange(warmHook_, 0));
+    return;
+  }
+  for (Kept& k : kept_) {
+    if (k.alive + k.instances.size() >= WarmTarget(k)) continue;
+    // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
+    const CloneContext* context = nullptr;
+    ++k.alive;  // until it dies, at once
+    world_.DestroyImmediate(Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context));
+    return;
+  }
+}
+
 size_t InstancePool::KeptCount() const {
   size_t n = 0;
   for (const Kept& k : kept_) n += k.instances.size();
@@ -35,7 +71,9 @@ size_t InstancePool::KeptCount() const {
 
 GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transform* parent,
                                const TypeRegistry& registry, const CloneContext** context) {
-  if (Kept* kept = Find(prototype); kept && !kept->instances.empty()) {
+  Kept* kept = &Track(prototype, registry);
+  kept->peak = std::max(kept->peak, ++kept->alive);
+  if (!kept->instances.empty()) {
     if (kept->instances.back()->prototypeShape == ShapeOf(prototype)) {
       std::unique_ptr<Instance> instance = std::move(kept->instances.back());
       kept->instances.pop_back();
@@ -44,8 +82,14 @@ GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transf
       SetOrigin(*root, std::move(instance));
       return root;
     }
-    Forget(prototype);  // the prototype has changed since: what was kept no longer fits
+    // The prototype has changed since: what was kept no longer fits.
+    kept->instances.clear();
   }
+  return Clone(prototype, scene, parent, registry, context);
+}
+
+GameObject* InstancePool::Clone(const GameObject& prototype, Scene& scene, Transform* parent,
+                                const TypeRegistry& registry, const CloneContext** context) {
   auto instance = std::make_unique<Instance>(registry);
   GameObject* root = CloneHierarchy(prototype, scene, nullptr, registry, &instance->context);
   if (parent) LinkParent(*root, *parent);
@@ -117,6 +161,8 @@ bool InstancePool::Fits(GameObject& root) const {
 }
 
 bool InstancePool::Wants(GameObject& root) {
+  if (GameObject* prototype = OriginOf(root)->prototype.Get())
+    if (Kept* kept = Find(*prototype); kept && kept->alive > 0) --kept->alive;
   if (!HasOriginalShape(root) || KeptCount(*OriginOf(root)->prototype.Get()) >= kKeptPerPrototype) return false;
   return Fits(root);
 }
@@ -140,13 +186,8 @@ void InstancePool::KeepPart(GameObject& root, std::vector<std::unique_ptr<GameOb
 void InstancePool::Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
   std::unique_ptr<Instance> instance(static_cast<Instance*>(TakeOrigin(root).release()));
   Hold(*instance, nodes);
-  GameObject* prototype = instance->prototype.Get();
-  Kept* kept = Find(*prototype);
-  if (!kept) {
-    MarkPrototype(*prototype);
-    kept = &kept_.emplace_back(Kept{prototype, {}});
-  }
-  kept->instances.push_back(std::move(instance));
+  Kept& kept = Track(*instance->prototype.Get(), instance->context.registry());
+  kept.instances.push_back(std::move(instance));
 }
 
 GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* parent) {

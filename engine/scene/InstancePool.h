@@ -36,6 +36,13 @@ class InstancePool : public WorldService, public InstanceRecycler {
   size_t KeptCount(const GameObject& prototype) const;
   size_t KeptCount() const;  // of every prototype
 
+  // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
+  // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
+  // headroom, so that the next level finds them waiting. Meant for the frames between levels.
+  static constexpr int kWarmFrames = 600;
+  void WarmUp();
+  bool Warming() const { return warmHook_ != 0; }
+
   bool Wants(GameObject& root) override;
   void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
   bool WantsPart(GameObject& root, GameObject& part) override;
@@ -66,9 +73,17 @@ class InstancePool : public WorldService, public InstanceRecycler {
   };
   struct Kept {
     const GameObject* prototype;
+    const TypeRegistry* registry;
     std::vector<std::unique_ptr<Instance>> instances;
+    size_t alive = 0;  // copies made and not yet dead
+    size_t peak = 0;   // the most alive at once
   };
   Kept* Find(const GameObject& prototype);
+  Kept& Track(const GameObject& prototype, const TypeRegistry& registry);
+  GameObject* Clone(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
+                    const CloneContext** context);
+  static size_t WarmTarget(const Kept& kept);
+  void WarmOne();
   // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
   bool Fits(GameObject& root) const;
   static bool Match(Instance& instance, GameObject& root, const GameObject& prototype);
@@ -78,6 +93,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
   World& world_;
   std::vector<Kept> kept_;
   bool clearing_ = false;
+  int warmHook_ = 0;
+  int warmFramesLeft_ = 0;
 };
 
 }  // namespace engine

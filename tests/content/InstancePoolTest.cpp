@@ -245,6 +245,43 @@ TEST_F(InstancePoolTest, APartThatDiedOnItsOwnComesBackWithItsCopy) {
   }
 }
 
+TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
+  TemplateRef fan = LoadFan();
+  // Three alive at once, then gone changed (never kept): the pool has seen the need, holds nothing.
+  std::vector<GameObject*> copies = {Instantiate(fan), Instantiate(fan), Instantiate(fan)};
+  Step();
+  for (GameObject* copy : copies) {
+    copy->AddComponent<Probe>();
+    Destroy(copy);
+  }
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 0u);
+
+  Lifecycle::Calls().clear();
+  pool().WarmUp();
+  EXPECT_TRUE(pool().Warming());
+  const size_t objects = world().objects().size();
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
+  for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
+  EXPECT_FALSE(pool().Warming());
+  const size_t warmed = pool().KeptCount(*fan.Get());
+  EXPECT_GE(warmed, 3u);
+  EXPECT_LE(warmed, InstancePool::kKeptPerPrototype);
+  // Nothing of them reached the game: no call, no object in the world.
+  EXPECT_TRUE(Lifecycle::Calls().empty());
+  EXPECT_EQ(world().objects().size(), objects);
+
+  std::vector<GameObject*> again;
+  for (size_t i = 0; i < warmed; ++i) again.push_back(Instantiate(fan, Vector3(1, 0, 0), math::Identity()));
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  for (GameObject* copy : again) EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  EXPECT_EQ(Lifecycle::Count("Awake"), static_cast<int>(warmed) + 1);
+  Step();
+  EXPECT_EQ(Lifecycle::Count("Start"), static_cast<int>(warmed) + 1);
+}
+
 TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
   TemplateRef fan = LoadFan();
   GameObject* outer = Instantiate(fan);
