@@ -35,6 +35,7 @@ InstancePool::Kept& InstancePool::Track(const GameObject& prototype, const TypeR
   MarkPrototype(const_cast<GameObject&>(prototype));
   Kept& kept = kept_.emplace_back(Kept{&prototype, &registry, {}});
   kept.instances.reserve(kKeptPerPrototype);
+  kept.nodes = NodeCount(prototype);
   return kept;
 }
 
@@ -43,7 +44,14 @@ void InstancePool::WarmUp() {
   if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
 }
 
+size_t InstancePool::NodeCount(const GameObject& object) {
+  size_t n = 1;
+  for (const Transform* child : object.transform().children()) n += NodeCount(child->gameObject());
+  return n;
+}
+
 size_t InstancePool::WarmTarget(const Kept& kept) {
+  if (kept.nodes > kWarmNodesAtMost) return 0;
   // Levels grow: the next one may want more than any before it, so the peak gets headroom.
   return std::min(kept.peak + kept.peak / 2 + 2, kKeptPerPrototype);
 }

@@ -40,6 +40,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
   // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
   // headroom, so that the next level finds them waiting. Meant for the frames between levels.
   static constexpr int kWarmFrames = 600;
+  // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
+  static constexpr size_t kWarmNodesAtMost = 64;
   void WarmUp();
   bool Warming() const { return warmHook_ != 0; }
 
@@ -77,11 +79,13 @@ class InstancePool : public WorldService, public InstanceRecycler {
     std::vector<std::unique_ptr<Instance>> instances;
     size_t alive = 0;  // copies made and not yet dead
     size_t peak = 0;   // the most alive at once
+    size_t nodes = 0;  // in the prototype when first copied
   };
   Kept* Find(const GameObject& prototype);
   Kept& Track(const GameObject& prototype, const TypeRegistry& registry);
   GameObject* Clone(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
                     const CloneContext** context);
+  static size_t NodeCount(const GameObject& object);
   static size_t WarmTarget(const Kept& kept);
   void WarmOne();
   // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.

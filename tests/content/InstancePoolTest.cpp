@@ -254,8 +254,16 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
     copy->AddComponent<Probe>();
     Destroy(copy);
   }
+  // A prototype too big to be made in a frame is left alone.
+  GameObject* big = GameObject::Create("Big");
+  for (size_t i = 0; i < InstancePool::kWarmNodesAtMost; ++i)
+    GameObject::Create("Node")->transform().SetParent(&big->transform());
+  GameObject* bigCopy = Instantiate(big);
+  bigCopy->AddComponent<Probe>();
+  Destroy(bigCopy);
   Step();
   ASSERT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  ASSERT_EQ(pool().KeptCount(*big), 0u);
 
   Lifecycle::Calls().clear();
   pool().WarmUp();
@@ -265,6 +273,7 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
   for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
   EXPECT_FALSE(pool().Warming());
+  EXPECT_EQ(pool().KeptCount(*big), 0u);
   const size_t warmed = pool().KeptCount(*fan.Get());
   EXPECT_GE(warmed, 3u);
   EXPECT_LE(warmed, InstancePool::kKeptPerPrototype);
