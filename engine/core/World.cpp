@@ -327,11 +327,13 @@ void World::DestroyImmediate(Object* object) {
 void World::RunDestruction() {
   if (!timedDestroys_.empty()) {
     auto due = [this](const TimedDestroy& t) { return t.when <= clock_.time + 1e-9; };
-    std::vector<Object*> ready;
+    std::vector<Object*>& ready = dueDestroys_;
+    ready.clear();
     for (auto& t : timedDestroys_)
       if (due(t) && t.target->object) ready.push_back(t.target->object);
     std::erase_if(timedDestroys_, [&](const TimedDestroy& t) { return due(t) || !t.target->object; });
     for (Object* o : ready) Destroy(o, 0);
+    ready.clear();
   }
   if (destroyQueue_.empty() && !needsCompaction_) return;
   // Destruction calls may destroy more; those go in this same pass.

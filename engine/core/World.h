@@ -180,6 +180,7 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<std::shared_ptr<struct Lifeline>> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Object*> dueDestroys_;  // RunDestruction's list, kept for its capacity
   bool needsCompaction_ = false;
   InstanceRecycler* recycler_ = nullptr;
   std::vector<GameObject*> dying_;                      // DestroyHierarchy's list, kept for its capacity
