@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +41,9 @@ InstancePool::Kept& InstancePool::Track(const GameObject& prototype, const TypeR
 }
 
 void InstancePool::WarmUp() {
+  // The templates loaded and not copied yet (a level's props before their first punch) get copies too.
+  ContentLibrary& library = world_.Service<ContentLibrary>();
+  for (Transform* t : library.PrototypeHolder().children()) Track(t->gameObject(), library.registry());
   warmFramesLeft_ = kWarmFrames;
   if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
 }

@@ -38,7 +38,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
 
   // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
   // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
-  // headroom, so that the next level finds them waiting. Meant for the frames between levels.
+  // headroom, so that the next level finds them waiting; a loaded template not copied yet gets
+  // that headroom. Meant for the frames between levels.
   static constexpr int kWarmFrames = 600;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;

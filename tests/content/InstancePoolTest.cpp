@@ -228,6 +228,21 @@ TEST_F(InstancePoolTest, APartThatDiedOnItsOwnComesBackWithItsCopy) {
   EXPECT_EQ(Body(again).transform().parent(), &again->transform());
   EXPECT_EQ(again->GetComponent<Probe>()->anchor.Get(), &Body(again).transform());
 
+  // A copy placed in the part is kept on its own, and does not come back with the part.
+  GameObject* inner = Instantiate(fan, &Body(again).transform());
+  Destroy(&Body(again));
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  Destroy(again);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 2u);
+  GameObject* both[] = {Instantiate(fan, Vector3(1, 0, 0), math::Identity()),
+                        Instantiate(fan, Vector3(1, 0, 0), math::Identity())};
+  for (GameObject* copy : both) {
+    EXPECT_TRUE(copy == again || copy == inner);
+    EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  }
+
   // Any other change, before the part goes or after, and neither the copy nor its part is kept.
   struct Case {
     const char* change;
@@ -274,6 +289,9 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
   EXPECT_FALSE(pool().Warming());
   EXPECT_EQ(pool().KeptCount(*big), 0u);
+  // A template loaded with the fan and never copied gets a few too.
+  TemplateRef coin = LoadTemplateFixture("templates/Coin.template.json");
+  EXPECT_EQ(pool().KeptCount(*coin.Get()), 2u);
   const size_t warmed = pool().KeptCount(*fan.Get());
   EXPECT_GE(warmed, 3u);
   EXPECT_LE(warmed, InstancePool::kKeptPerPrototype);
