@@ -27,6 +27,7 @@ std::string_view FrameHookName(FrameHook hook) {
     case FrameHook::SceneOperations: return "SceneOperations";
     case FrameHook::WebRequests: return "WebRequests";
     case FrameHook::SocialSdkInit: return "SocialSdkInit";
+    case FrameHook::InstanceWarming: return "InstanceWarming";
     case FrameHook::Render: return "Render";
     case FrameHook::Count: break;
   }

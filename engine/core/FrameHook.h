@@ -38,6 +38,7 @@ enum class FrameHook {
   SceneOperations,  // SceneSystem: finished loads and unloads complete
   WebRequests,      // WebRequestService: finished requests call back
   SocialSdkInit,    // SocialSdk: a pending initialisation completes
+  InstanceWarming,  // InstancePool: a copy made ahead for reuse, while it fills up
   // FramePhase::Render
   Render,  // Renderer
   Count
@@ -57,7 +58,8 @@ constexpr FramePhase FrameHookPhase(FrameHook hook) {
     case FrameHook::StickRecording: return FramePhase::Camera;
     case FrameHook::SceneOperations:
     case FrameHook::WebRequests:
-    case FrameHook::SocialSdkInit: return FramePhase::SceneOps;
+    case FrameHook::SocialSdkInit:
+    case FrameHook::InstanceWarming: return FramePhase::SceneOps;
     case FrameHook::Render:
     case FrameHook::Count: break;
   }

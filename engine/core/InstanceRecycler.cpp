@@ -33,10 +33,15 @@ bool InstanceRecycler::IsDying(const GameObject& object) {
 
 void InstanceRecycler::MarkPrototype(GameObject& prototype) { prototype.isPrototype_ = true; }
 
-void InstanceRecycler::WakeNode(GameObject& node, const GameObject& from, Scene& scene, bool root) {
+void InstanceRecycler::WakeNode(GameObject& node, const GameObject& from, Scene& scene, GameObject* parent) {
   node.Renew();
   Transform& t = *node.transform_;
   t.Renew();
+  // A part that died on its own left its parent: every link is made again, in the copy's order.
+  t.children_.clear();
+  t.parent_ = parent ? parent->transform_ : nullptr;
+  if (parent) parent->transform_->children_.push_back(&t);
+  const bool root = !parent;
   node.name = from.name;
   node.tag = from.tag;
   node.layer = from.layer;

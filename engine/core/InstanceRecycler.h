@@ -33,6 +33,12 @@ class InstanceRecycler {
   virtual bool Wants(GameObject& root) = 0;
   // Takes the dead copy's objects, root first and parents before children, already retired.
   virtual void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) = 0;
+  // Whether `part`, a node of the live copy under `root` dying on its own now (its destruction
+  // calls done), is to wait with the copy: the copy then keeps the shape it was made with, the
+  // part being one of the things its revival puts back.
+  virtual bool WantsPart(GameObject& root, GameObject& part) = 0;
+  // Takes the part's objects as Keep takes a copy's, the part already taken out of the copy.
+  virtual void KeepPart(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) = 0;
   // The prototype is going: the copies kept for it go too.
   virtual void Forget(const GameObject& prototype) = 0;
   // Deletes every kept copy.
@@ -54,9 +60,10 @@ class InstanceRecycler {
   // Destroy was called on it, or it is in the hierarchy being destroyed now.
   static bool IsDying(const GameObject& object);
   // Gives a kept node the state a node made for `from` has before its components are added: a
-  // new identity, from's name, tag, layer and local pose, in `scene`, inactive in the hierarchy;
-  // a root is inactive itself (its caller activates it), a child as active as `from`.
-  static void WakeNode(GameObject& node, const GameObject& from, Scene& scene, bool root);
+  // new identity, from's name, tag, layer and local pose, in `scene`, inactive in the hierarchy,
+  // the last child of `parent` (woken before it) or a root; a root is inactive itself (its caller
+  // activates it), a child as active as `from`.
+  static void WakeNode(GameObject& node, const GameObject& from, Scene& scene, GameObject* parent);
   // Hands a woken node back to the world's object lists, as creation does.
   static void Adopt(World& world, std::unique_ptr<GameObject> node);
   // Places a copy's root, inactive, under `parent`, as a copy placed there (see ShapeOf); its

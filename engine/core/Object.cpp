@@ -20,7 +20,9 @@ void Object::Retire() {
 
 void Object::Renew() {
   id_ = nextInstanceId++;
-  life_ = MakePooled<Lifeline>();
+  // Something still holding the old lifeline must go on reading it empty; held by none, it can
+  // serve the new identity.
+  if (life_.use_count() != 1) life_ = MakePooled<Lifeline>();
   life_->object = this;
   destroyPending_ = false;
 }

@@ -37,7 +37,7 @@ class Object {
   friend class GameObject;
   friend class InstanceRecycler;
   // A kept copy's death and rebirth: the lifeline is cleared as in the destructor, and a new
-  // identity (id, lifeline) is taken as in the constructor.
+  // identity (id, lifeline) is taken as in the constructor (the old lifeline, when nothing holds it).
   void Retire();
   void Renew();
   uint64_t id_;

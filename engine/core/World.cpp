@@ -333,11 +333,13 @@ void World::RunDestruction() {
   DeleteBuried(kDeletedPerFrame);
   if (!timedDestroys_.empty()) {
     auto due = [this](const TimedDestroy& t) { return t.when <= clock_.time + 1e-9; };
-    std::vector<Object*> ready;
+    std::vector<Object*>& ready = dueDestroys_;
+    ready.clear();
     for (auto& t : timedDestroys_)
       if (due(t) && t.target->object) ready.push_back(t.target->object);
     std::erase_if(timedDestroys_, [&](const TimedDestroy& t) { return due(t) || !t.target->object; });
     for (Object* o : ready) Destroy(o, 0);
+    ready.clear();
   }
   if (destroyQueue_.empty() && !needsCompaction_) return;
   // Destruction calls may destroy more; those go in this same pass.
@@ -422,6 +424,14 @@ void World::DestroyHierarchy(GameObject* root) {
   // Copies (the whole hierarchy or copies placed inside it) that still have the shape they were
   // made with are kept for reuse; the outermost one is asked first.
   keptRoots_.clear();
+  // A part of a live copy dying on its own (a piece of a broken prop) waits with the copy.
+  GameObject* partOf = recycler_ && !root->origin_ ? CopyAbove(*root) : nullptr;
+  if (partOf && recycler_->WantsPart(*partOf, *root)) {
+    MarkKept(*root);
+    keptRoots_.push_back(root);
+  } else {
+    partOf = nullptr;
+  }
   if (recycler_)
     for (GameObject* g : subtree)
       if (!g->keptForReuse_ && g->origin_ && recycler_->Wants(*g)) {
@@ -453,7 +463,10 @@ void World::DestroyHierarchy(GameObject* root) {
           ++c;
         }
     }
-    recycler_->Keep(*kept, keptNodes_);
+    if (kept == root && partOf)
+      recycler_->KeepPart(*partOf, keptNodes_);
+    else
+      recycler_->Keep(*kept, keptNodes_);
     keptNodes_.clear();
   }
   // Children first, so that no transform outlives the parent it points to.
@@ -478,6 +491,12 @@ void World::DestroyHierarchy(GameObject* root) {
 void World::MarkDestroyPending(GameObject& object) {
   object.destroyPending_ = true;
   for (Transform* child : object.transform().children()) MarkDestroyPending(child->gameObject());
+}
+
+GameObject* World::CopyAbove(const GameObject& object) {
+  for (Transform* t = object.transform().parent(); t; t = t->parent())
+    if (t->gameObject().origin_) return &t->gameObject();
+  return nullptr;
 }
 
 void World::MarkKept(GameObject& object) {

@@ -145,6 +145,8 @@ class World {
   void DestroyHierarchy(GameObject* object);
   void DeleteBuried(size_t count);
   static void MarkKept(GameObject& object);
+  // The root of the nearest copy that `object` is a part of, if any.
+  static GameObject* CopyAbove(const GameObject& object);
   static void MarkDestroyPending(GameObject& object);
   void Compact();
   void CompactPending();
@@ -180,6 +182,7 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<std::shared_ptr<struct Lifeline>> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Object*> dueDestroys_;  // RunDestruction's list, kept for its capacity
   bool needsCompaction_ = false;
   InstanceRecycler* recycler_ = nullptr;
   std::vector<GameObject*> dying_;                      // DestroyHierarchy's list, kept for its capacity

@@ -1,7 +1,9 @@
 #include "engine/scene/InstancePool.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,7 @@ namespace engine {
 InstancePool::InstancePool(World& world) : world_(world) { world_.SetRecycler(this); }
 
 InstancePool::~InstancePool() {
+  if (warmHook_) world_.RemoveHook(warmHook_);
   Clear();
   world_.SetRecycler(nullptr);
 }
@@ -27,6 +30,51 @@ size_t InstancePool::KeptCount(const GameObject& prototype) const {
   return 0;
 }
 
+InstancePool::Kept& InstancePool::Track(const GameObject& prototype, const TypeRegistry& registry) {
+  if (Kept* kept = Find(prototype)) return *kept;
+  // Marked, so that its record goes with it.
+  MarkPrototype(const_cast<GameObject&>(prototype));
+  Kept& kept = kept_.emplace_back(Kept{&prototype, &registry, {}});
+  kept.instances.reserve(kKeptPerPrototype);
+  kept.nodes = NodeCount(prototype);
+  return kept;
+}
+
+void InstancePool::WarmUp() {
+  // The templates loaded and not copied yet (a level's props before their first punch) get copies too.
+  ContentLibrary& library = world_.Service<ContentLibrary>();
+  for (Transform* t : library.PrototypeHolder().children()) Track(t->gameObject(), library.registry());
+  warmFramesLeft_ = kWarmFrames;
+  if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
+}
+
+size_t InstancePool::NodeCount(const GameObject& object) {
+  size_t n = 1;
+  for (const Transform* child : object.transform().children()) n += NodeCount(child->gameObject());
+  return n;
+}
+
+size_t InstancePool::WarmTarget(const Kept& kept) {
+  if (kept.nodes > kWarmNodesAtMost) return 0;
+  // Levels grow: the next one may want more than any before it, so the peak gets headroom.
+  return std::min(kept.peak + kept.peak / 2 + 2, kKeptPerPrototype);
+}
+
+void InstancePool::WarmOne() {
+  if (--warmFramesLeft_ < 0) {
+    world_.RemoveHook(std::exchange(warmHook_, 0));
+    return;
+  }
+  for (Kept& k : kept_) {
+    if (k.alive + k.instances.size() >= WarmTarget(k)) continue;
+    // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
+    const CloneContext* context = nullptr;
+    ++k.alive;  // until it dies, at once
+    world_.DestroyImmediate(Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context));
+    return;
+  }
+}
+
 size_t InstancePool::KeptCount() const {
   size_t n = 0;
   for (const Kept& k : kept_) n += k.instances.size();
@@ -35,7 +83,9 @@ size_t InstancePool::KeptCount() const {
 
 GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transform* parent,
                                const TypeRegistry& registry, const CloneContext** context) {
-  if (Kept* kept = Find(prototype); kept && !kept->instances.empty()) {
+  Kept* kept = &Track(prototype, registry);
+  kept->peak = std::max(kept->peak, ++kept->alive);
+  if (!kept->instances.empty()) {
     if (kept->instances.back()->prototypeShape == ShapeOf(prototype)) {
       std::unique_ptr<Instance> instance = std::move(kept->instances.back());
       kept->instances.pop_back();
@@ -44,8 +94,14 @@ GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transf
       SetOrigin(*root, std::move(instance));
       return root;
     }
-    Forget(prototype);  // the prototype has changed since: what was kept no longer fits
+    // The prototype has changed since: what was kept no longer fits.
+    kept->instances.clear();
   }
+  return Clone(prototype, scene, parent, registry, context);
+}
+
+GameObject* InstancePool::Clone(const GameObject& prototype, Scene& scene, Transform* parent,
+                                const TypeRegistry& registry, const CloneContext** context) {
   auto instance = std::make_unique<Instance>(registry);
   GameObject* root = CloneHierarchy(prototype, scene, nullptr, registry, &instance->context);
   if (parent) LinkParent(*root, *parent);
@@ -57,9 +113,15 @@ GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transf
   return root;
 }
 
+InstancePool::Instance::~Instance() {
+  // Children first, as World deletes a hierarchy.
+  while (!owned.empty()) owned.pop_back();
+}
+
 bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject& prototype) {
   const CloneContext& map = instance.context;
   instance.nodes.assign(1, &root);
+  instance.parents.assign(1, nullptr);
   instance.from.assign(1, &prototype);
   instance.parts.clear();
   for (size_t i = 0; i < instance.nodes.size(); ++i) {
@@ -80,6 +142,7 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
       GameObject* mine = nextChild();
       if (!mine) return false;
       instance.nodes.push_back(mine);
+      instance.parents.push_back(&node);
       instance.from.push_back(&original->gameObject());
     }
     if (nextChild()) return false;
@@ -96,44 +159,56 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
     if (at != live.size()) return false;
   }
   for (Part& part : instance.parts) part.spare = part.type->CreateComponent();
+  instance.owned.resize(instance.nodes.size());
   instance.matched = true;
   return true;
 }
 
-bool InstancePool::Wants(GameObject& root) {
+bool InstancePool::Fits(GameObject& root) const {
   if (clearing_ || !HasOriginalShape(root)) return false;
   auto& instance = static_cast<Instance&>(*OriginOf(root));
   GameObject* prototype = instance.prototype.Get();
   if (IsDying(*prototype)) return false;
-  if (KeptCount(*prototype) >= kKeptPerPrototype) return false;
   return instance.matched || Match(instance, root, *prototype);
+}
+
+bool InstancePool::Wants(GameObject& root) {
+  if (GameObject* prototype = OriginOf(root)->prototype.Get())
+    if (Kept* kept = Find(*prototype); kept && kept->alive > 0) --kept->alive;
+  if (!HasOriginalShape(root) || KeptCount(*OriginOf(root)->prototype.Get()) >= kKeptPerPrototype) return false;
+  return Fits(root);
+}
+
+bool InstancePool::WantsPart(GameObject& root, GameObject&) { return !IsDying(root) && Fits(root); }
+
+void InstancePool::Hold(Instance& instance, std::vector<std::unique_ptr<GameObject>>& nodes) {
+  // In the order they were made, which is the order they come back in.
+  for (auto& node : nodes) {
+    auto at = std::find(instance.nodes.begin(), instance.nodes.end(), node.get());
+    instance.owned[static_cast<size_t>(at - instance.nodes.begin())] = std::move(node);
+  }
+}
+
+void InstancePool::KeepPart(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
+  auto& instance = static_cast<Instance&>(*OriginOf(root));
+  Hold(instance, nodes);
+  instance.shape = OwnShapeOf(root);  // the part's going is the one change since the copy was made
 }
 
 void InstancePool::Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) {
   std::unique_ptr<Instance> instance(static_cast<Instance*>(TakeOrigin(root).release()));
-  // In the order they were made, which is the order they come back in.
-  instance->owned.resize(instance->nodes.size());
-  for (auto& node : nodes) {
-    auto at = std::find(instance->nodes.begin(), instance->nodes.end(), node.get());
-    instance->owned[static_cast<size_t>(at - instance->nodes.begin())] = std::move(node);
-  }
-  GameObject* prototype = instance->prototype.Get();
-  Kept* kept = Find(*prototype);
-  if (!kept) {
-    MarkPrototype(*prototype);
-    kept = &kept_.emplace_back(Kept{prototype, {}});
-  }
-  kept->instances.push_back(std::move(instance));
+  Hold(*instance, nodes);
+  Kept& kept = Track(*instance->prototype.Get(), instance->context.registry());
+  kept.instances.push_back(std::move(instance));
 }
 
 GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* parent) {
   // As CloneHierarchy makes a copy: every node first, then every component added, then every
   // field copied.
   for (size_t i = 0; i < instance.nodes.size(); ++i) {
-    WakeNode(*instance.nodes[i], *instance.from[i], scene, i == 0);
+    WakeNode(*instance.nodes[i], *instance.from[i], scene, instance.parents[i]);
     Adopt(world_, std::move(instance.owned[i]));
   }
-  instance.owned.clear();
   GameObject& root = *instance.nodes.front();
   if (parent) LinkParent(root, *parent);
   for (Part& part : instance.parts) {
@@ -152,17 +227,12 @@ GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* pa
   return &root;
 }
 
-void InstancePool::Delete(std::unique_ptr<Instance> instance) {
-  // Children first, as World deletes a hierarchy.
-  while (!instance->owned.empty()) instance->owned.pop_back();
-}
-
 void InstancePool::Forget(const GameObject& prototype) {
   auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.prototype == &prototype; });
   if (it == kept_.end()) return;
   std::vector<std::unique_ptr<Instance>> going = std::move(it->instances);
   kept_.erase(it);
-  for (auto& instance : going) Delete(std::move(instance));
+  going.clear();
 }
 
 void InstancePool::Clear() {

@@ -13,7 +13,8 @@ namespace engine {
 class TypeInfo;
 class TypeRegistry;
 
-// Copies of a prototype, destroyed with the shape they were made with, kept for the next
+// Copies of a prototype, destroyed with the shape they were made with (or with parts that died on
+// their own, which wait with the copy), kept for the next
 // Instantiate of that prototype: a kept copy comes back exactly as a new copy would (new
 // identity, every component rebuilt as new and given the prototype's values, names, flags and
 // local poses from the prototype, the same wake-up), only without making its objects again.
@@ -35,8 +36,20 @@ class InstancePool : public WorldService, public InstanceRecycler {
   size_t KeptCount(const GameObject& prototype) const;
   size_t KeptCount() const;  // of every prototype
 
+  // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
+  // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
+  // headroom, so that the next level finds them waiting; a loaded template not copied yet gets
+  // that headroom. Meant for the frames between levels.
+  static constexpr int kWarmFrames = 600;
+  // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
+  static constexpr size_t kWarmNodesAtMost = 64;
+  void WarmUp();
+  bool Warming() const { return warmHook_ != 0; }
+
   bool Wants(GameObject& root) override;
   void Keep(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
+  bool WantsPart(GameObject& root, GameObject& part) override;
+  void KeepPart(GameObject& root, std::vector<std::unique_ptr<GameObject>>& nodes) override;
   void Forget(const GameObject& prototype) override;
   void Clear() override;
 
@@ -48,28 +61,45 @@ class InstancePool : public WorldService, public InstanceRecycler {
     const TypeInfo* type;
     std::unique_ptr<Component> spare;  // parks the live one's values while it is rebuilt
   };
-  // A copy's record: made with the copy, filled when it is first kept, reused with it.
+  // A copy's record: made with the copy, filled when it or a part of it is first kept, reused
+  // with it.
   struct Instance : InstanceOrigin {
     explicit Instance(const TypeRegistry& registry) : context(registry) {}
+    ~Instance() override;
     bool matched = false;                            // the lists below are filled
     std::vector<GameObject*> nodes;                  // root first, parents before children
+    std::vector<GameObject*> parents;                // each node's parent (null for the root)
     std::vector<const GameObject*> from;             // the prototype's node for each
     std::vector<Part> parts;                         // every component but the transforms
     CloneContext context;                            // the prototype's parts to the copy's
-    std::vector<std::unique_ptr<GameObject>> owned;  // the nodes, while kept
+    std::vector<std::unique_ptr<GameObject>> owned;  // the nodes kept: all or the parts that died
   };
   struct Kept {
     const GameObject* prototype;
+    const TypeRegistry* registry;
     std::vector<std::unique_ptr<Instance>> instances;
+    size_t alive = 0;  // copies made and not yet dead
+    size_t peak = 0;   // the most alive at once
+    size_t nodes = 0;  // in the prototype when first copied
   };
   Kept* Find(const GameObject& prototype);
+  Kept& Track(const GameObject& prototype, const TypeRegistry& registry);
+  GameObject* Clone(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
+                    const CloneContext** context);
+  static size_t NodeCount(const GameObject& object);
+  static size_t WarmTarget(const Kept& kept);
+  void WarmOne();
+  // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
+  bool Fits(GameObject& root) const;
   static bool Match(Instance& instance, GameObject& root, const GameObject& prototype);
+  static void Hold(Instance& instance, std::vector<std::unique_ptr<GameObject>>& nodes);
   GameObject* Revive(Instance& instance, Scene& scene, Transform* parent);
-  static void Delete(std::unique_ptr<Instance> instance);
 
   World& world_;
   std::vector<Kept> kept_;
   bool clearing_ = false;
+  int warmHook_ = 0;
+  int warmFramesLeft_ = 0;
 };
 
 }  // namespace engine

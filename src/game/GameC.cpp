@@ -3,6 +3,8 @@
 #include "analytics/AnalyticsHelper.h"
 #include "camera/CameraController.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/scene/InstancePool.h"
 #include "game/LevelController.h"
 #include "save/SaveLoadSystem.h"
 #include "toolkit/CoroutineTemplate.h"
@@ -43,6 +45,8 @@ void GameC::LevelEnd(bool playerWin) {
     AnalyticsHelper::FailLevel();
   MenuUI::Instance->DishowMultiplyText();
   OnLevelEnd.Raise(playerWin);
+  // The frames of the end panel and the next level's first ones make ahead what play will spawn.
+  World::Current().Service<InstancePool>().WarmUp();
 }
 
 void GameC::NextLevel() {

@@ -134,6 +134,37 @@ TEST_F(InstancePoolTest, WhatHeldTheOldCopyFindsNothing) {
   EXPECT_EQ(GameObject::FindWithTag("Fan"), again);
 }
 
+TEST_F(InstancePoolTest, ALifelineServesAgainOnlyWhenNothingHoldsIt) {
+  TemplateRef fan = LoadFan();
+  GameObject* copy = Instantiate(fan);
+  Step();
+  // Nothing holds the root's transform; the body's is held by the copy's probe and here.
+  Ref<Transform> heldBody(&Body(copy).transform());
+  const Lifeline* rootLife = copy->transform().GetLifeline().get();
+  const Lifeline* bodyLife = Body(copy).transform().GetLifeline().get();
+  Destroy(copy);
+  Step();
+
+  GameObject* again = Instantiate(fan);
+  ASSERT_EQ(again, copy);
+  EXPECT_FALSE(heldBody);
+  EXPECT_EQ(again->transform().GetLifeline().get(), rootLife);
+  EXPECT_NE(Body(again).transform().GetLifeline().get(), bodyLife);
+  Ref<Transform> root(&again->transform());
+  Ref<Transform> body(&Body(again).transform());
+  EXPECT_TRUE(root && body);
+  EXPECT_EQ(again->GetComponent<Probe>()->anchor.Get(), &Body(again).transform());
+
+  // Each life's references end with it, whether its lifeline was new or served again.
+  Destroy(again);
+  Step();
+  EXPECT_FALSE(root || body || heldBody);
+  GameObject* third = Instantiate(fan);
+  ASSERT_EQ(third, copy);
+  EXPECT_FALSE(root || body || heldBody);
+  EXPECT_TRUE(Ref<Transform>(&third->transform()));
+}
+
 TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
   TemplateRef fan = LoadFan();
   struct Case {
@@ -144,7 +175,6 @@ TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
       {"a component added", [](GameObject* c) { c->AddComponent<Lifecycle>(); }},
       {"a component removed", [](GameObject* c) { DestroyImmediate(c->GetComponent<Lifecycle>()); }},
       {"a child added", [](GameObject* c) { GameObject::Create("Extra")->transform().SetParent(&c->transform()); }},
-      {"a child removed", [](GameObject* c) { DestroyImmediate(&Body(c)); }},
       {"a child moved out", [](GameObject* c) { Body(c).transform().SetParent(nullptr); }},
       {"a child reordered",
        [](GameObject* c) {
@@ -169,6 +199,114 @@ TEST_F(InstancePoolTest, ACopyThatChangedShapeIsNotKept) {
   GameObject* copy = Instantiate(fan);
   EXPECT_EQ(copy->GetComponents<Lifecycle>().size(), 2u);
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+}
+
+TEST_F(InstancePoolTest, APartThatDiedOnItsOwnComesBackWithItsCopy) {
+  TemplateRef fan = LoadFan();
+  // A piece gone, as a broken prop's pieces go: the copy is kept, and comes back whole.
+  GameObject* copy = Instantiate(fan);
+  Step();
+  GameObject* oldBody = &Body(copy);
+  Ref<GameObject> heldBody(oldBody);
+  Lifecycle::Calls().clear();
+  Destroy(oldBody);
+  Step();
+  EXPECT_FALSE(heldBody);
+  EXPECT_EQ(copy->transform().childCount(), 0);
+  EXPECT_EQ(copy->GetComponent<Probe>()->anchor.Get(), nullptr);
+  for (GameObject* o : world().objects()) EXPECT_NE(o, oldBody);
+  Destroy(copy);
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  GameObject* again = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  ASSERT_EQ(again, copy);
+  ASSERT_EQ(&Body(again), oldBody);
+  EXPECT_FALSE(heldBody);
+  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  EXPECT_EQ(Dump(*again), Dump(*fresh));
+  EXPECT_TRUE(Body(again).activeInHierarchy());
+  EXPECT_EQ(Body(again).transform().parent(), &again->transform());
+  EXPECT_EQ(again->GetComponent<Probe>()->anchor.Get(), &Body(again).transform());
+
+  // A copy placed in the part is kept on its own, and does not come back with the part.
+  GameObject* inner = Instantiate(fan, &Body(again).transform());
+  Destroy(&Body(again));
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  Destroy(again);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 2u);
+  GameObject* both[] = {Instantiate(fan, Vector3(1, 0, 0), math::Identity()),
+                        Instantiate(fan, Vector3(1, 0, 0), math::Identity())};
+  for (GameObject* copy : both) {
+    EXPECT_TRUE(copy == again || copy == inner);
+    EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  }
+
+  // Any other change, before the part goes or after, and neither the copy nor its part is kept.
+  struct Case {
+    const char* change;
+    bool before;
+  };
+  for (const Case& k : {Case{"a component added before", true}, Case{"a component added after", false}}) {
+    SCOPED_TRACE(k.change);
+    GameObject* changed = Instantiate(fan);
+    if (k.before) changed->AddComponent<Lifecycle>();
+    DestroyImmediate(&Body(changed));
+    if (!k.before) changed->AddComponent<Lifecycle>();
+    Destroy(changed);
+    Step();
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  }
+}
+
+TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
+  TemplateRef fan = LoadFan();
+  // Three alive at once, then gone changed (never kept): the pool has seen the need, holds nothing.
+  std::vector<GameObject*> copies = {Instantiate(fan), Instantiate(fan), Instantiate(fan)};
+  Step();
+  for (GameObject* copy : copies) {
+    copy->AddComponent<Probe>();
+    Destroy(copy);
+  }
+  // A prototype too big to be made in a frame is left alone.
+  GameObject* big = GameObject::Create("Big");
+  for (size_t i = 0; i < InstancePool::kWarmNodesAtMost; ++i)
+    GameObject::Create("Node")->transform().SetParent(&big->transform());
+  GameObject* bigCopy = Instantiate(big);
+  bigCopy->AddComponent<Probe>();
+  Destroy(bigCopy);
+  Step();
+  ASSERT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  ASSERT_EQ(pool().KeptCount(*big), 0u);
+
+  Lifecycle::Calls().clear();
+  pool().WarmUp();
+  EXPECT_TRUE(pool().Warming());
+  const size_t objects = world().objects().size();
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
+  for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
+  EXPECT_FALSE(pool().Warming());
+  EXPECT_EQ(pool().KeptCount(*big), 0u);
+  // A template loaded with the fan and never copied gets a few too.
+  TemplateRef coin = LoadTemplateFixture("templates/Coin.template.json");
+  EXPECT_EQ(pool().KeptCount(*coin.Get()), 2u);
+  const size_t warmed = pool().KeptCount(*fan.Get());
+  EXPECT_GE(warmed, 3u);
+  EXPECT_LE(warmed, InstancePool::kKeptPerPrototype);
+  // Nothing of them reached the game: no call, no object in the world.
+  EXPECT_TRUE(Lifecycle::Calls().empty());
+  EXPECT_EQ(world().objects().size(), objects);
+
+  std::vector<GameObject*> again;
+  for (size_t i = 0; i < warmed; ++i) again.push_back(Instantiate(fan, Vector3(1, 0, 0), math::Identity()));
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+  for (GameObject* copy : again) EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  EXPECT_EQ(Lifecycle::Count("Awake"), static_cast<int>(warmed) + 1);
+  Step();
+  EXPECT_EQ(Lifecycle::Count("Start"), static_cast<int>(warmed) + 1);
 }
 
 TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
