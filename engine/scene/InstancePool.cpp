@@ -66,7 +66,7 @@ void InstancePool::WarmOne() {
     return;
   }
   for (Kept& k : kept_) {
-    if (k.alive + k.instances.size() >= WarmTarget(k)) continue;
+    if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= WarmTarget(k)) continue;
     // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
     const CloneContext* context = nullptr;
     ++k.alive;  // until it dies, at once
