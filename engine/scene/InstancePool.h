@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
   // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
   // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
   // headroom, so that the next level finds them waiting; a loaded template not copied yet gets
-  // that headroom. Meant for the frames between levels.
+  // that headroom. A frame that copies a prototype too big to make ahead (a level's load) makes
+  // none. Meant for the frames between levels.
   static constexpr int kWarmFrames = 600;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;
@@ -100,6 +102,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
   bool clearing_ = false;
   int warmHook_ = 0;
   int warmFramesLeft_ = 0;
+  uint64_t bigCopyFrame_ = 0;  // the last frame that copied a prototype too big to make ahead
 };
 
 }  // namespace engine

@@ -286,6 +286,15 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   const size_t objects = world().objects().size();
   Step();
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
+  // none in a frame that copies a level-sized prototype
+  const int loading = world().AddHook(FrameHook::SceneOperations, [&] {
+    GameObject* level = Instantiate(big);
+    level->AddComponent<Probe>();  // changed in play, as a level is: not kept
+    Destroy(level);
+  });
+  Step();
+  world().RemoveHook(loading);
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
   for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
   EXPECT_FALSE(pool().Warming());
   EXPECT_EQ(pool().KeptCount(*big), 0u);
