@@ -43,8 +43,15 @@ struct PoolAllocator {
   PoolAllocator() = default;
   template <class U>
   PoolAllocator(const PoolAllocator<U>&) noexcept {}
-  T* allocate(size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { BlockPool::Release(p, n * sizeof(T)); }
+  // T may itself be a pointer (a list of records): its size is what each element takes.
+  T* allocate(size_t n) {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
+    return static_cast<T*>(BlockPool::Allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
+    BlockPool::Release(p, n * sizeof(T));
+  }
   template <class U>
   bool operator==(const PoolAllocator<U>&) const noexcept {
     return true;

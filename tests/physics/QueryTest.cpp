@@ -97,6 +97,7 @@ TEST_F(QueryTest, AKeptHitListHoldsOnlyTheLatestSweepAndTiesKeepTheCollidersOrde
     SCOPED_TRACE(round);
     Physics::SphereCastAll(hits, {0, 0, 0}, 1, {0, 0, 1}, 10, kDestructibleMask);
     std::vector<std::string> names;
+    names.reserve(hits.size());
     for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
     EXPECT_EQ(names, (std::vector<std::string>{"first", "second", "third", "ahead"}));
   }
