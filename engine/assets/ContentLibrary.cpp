@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/assets/DataAssetReader.h"
 #include "engine/assets/HierarchyReader.h"
@@ -72,8 +71,7 @@ std::unique_ptr<SceneBuild> ContentLibrary::BeginScene(const std::string& path, 
 }
 
 HierarchyLoad ContentLibrary::BuildAtOnce(SceneBuild& build, bool activate) {
-  while (!build.Step(std::numeric_limits<size_t>::max())) {
-  }
+  build.StepAll();
   HierarchyLoad result = build.Finish();
   if (activate && result.ok) result.Activate();
   return result;

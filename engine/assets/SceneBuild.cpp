@@ -1,5 +1,6 @@
 #include "engine/assets/SceneBuild.h"
 
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,8 @@ SceneBuild::SceneBuild(ContentLibrary& library, const Json* document, std::share
 }
 
 bool SceneBuild::Step(size_t objects) { return !reading_ || reader_.BuildSome(objects); }
+
+void SceneBuild::StepAll() { Step(std::numeric_limits<size_t>::max()); }
 
 HierarchyLoad SceneBuild::Finish() {
   if (reading_ && reader_.FinishScene()) {

@@ -24,6 +24,8 @@ class SceneBuild {
 
   // True once every object of the file is made (or the file was refused).
   bool Step(size_t objects);
+  // Every object left, at once.
+  void StepAll();
   // Once: the load, its roots still inactive.
   HierarchyLoad Finish();
 

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include "engine/assets/ContentLibrary.h"
 #include "engine/assets/SceneBuild.h"
 #include "engine/core/Log.h"
@@ -166,8 +164,7 @@ SceneSystem::PendingLoad SceneSystem::StartLoad(int buildIndex) {
 
 Scene* SceneSystem::Load(int buildIndex, LoadSceneMode mode) {
   PendingLoad load = StartLoad(buildIndex);
-  while (!load.build->Step(std::numeric_limits<size_t>::max())) {
-  }
+  load.build->StepAll();
   return FinishLoad(load, mode);
 }
 
