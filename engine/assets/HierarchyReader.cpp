@@ -89,12 +89,7 @@ GameObject* HierarchyReader::ReadTemplate(const Json& document, Transform& holde
   }
   while (BuildNext()) {
   }
-  RestorePath({});
-  ReadPendingFields();
-  if (ErrorCount() > errorsBefore_ || roots_.empty()) {
-    DestroyAll();
-    return nullptr;
-  }
+  if (!FinishScene() || roots_.empty()) return nullptr;
   return roots_.front();
 }
 

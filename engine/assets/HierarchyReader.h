@@ -24,7 +24,8 @@ class HierarchyReader final : public ReadContext {
   bool BeginScene(const Json& document);
   // Builds objects until about `objects` more exist in the world; true once the file's are all made.
   bool BuildSome(size_t objects);
-  // Reads the fields; after any error destroys what was made and answers false.
+  // Reads the fields; after any error destroys what was made and answers false (a template's
+  // read ends the same way).
   bool FinishScene();
   // {"root": {...}}: the root goes under `holder` with its authored active flag.
   GameObject* ReadTemplate(const Json& document, Transform& holder);
