@@ -6,27 +6,47 @@
 
 namespace engine::physics_detail {
 
-// Bullet's 32-bit sweep and prune, whose tree for ray and box queries is brought up to
-// date when a query asks, not on every move. Bullet moves that tree's leaf of every moving
-// object every step, a twentieth of a crowd's step, though most steps make no query; the
-// pairs of the simulation come from the sweep alone, so they do not change.
+// Bullet's 32-bit sweep and prune, with two changes that leave every pair, handle and edge
+// as Bullet's own would have them:
+// - its tree for ray and box queries is brought up to date when a query asks, not on every
+//   move. Bullet moves that tree's leaf of every moving object every step, a twentieth of a
+//   crowd's step, though most steps make no query; the pairs of the simulation come from the
+//   sweep alone, so they do not change.
+// - a destroyed object's pairs and query leaf go at once, but its edges leave the three
+//   sorted lists on the next call that reads them, with every other object destroyed
+//   meanwhile, in one pass. Bullet moves each object's edges up past every edge above it:
+//   a level of a thousand objects unloaded cost a million edge swaps.
 class SweepAndPrune final : public bt32BitAxisSweep3 {
  public:
   SweepAndPrune(const btVector3& worldMin, const btVector3& worldMax, unsigned capacity);
 
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
-  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  void resetPool(btDispatcher* dispatcher) override;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin, const btVector3& aabbMax) override;
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
 
+  // Takes the edges of the objects destroyed since the last call out of the lists; every
+  // call above that reads or changes them does it first (queries read the tree alone).
+  void RemoveDestroyed();
+
  private:
   // Moves the query tree's leaves of the objects that moved since the last query.
   void RefreshQueryTree();
+  // Bullet's way for one object: its edges sorted up to the top, past all above them.
+  void SortOut(unsigned id);
+  // Every destroyed object's edges out of each list in one pass, the others kept in order.
+  void Compact();
 
   std::vector<uint8_t> moved_;  // by handle: on the list below
   std::vector<unsigned> movedList_;
+  std::vector<uint8_t> destroyed_;  // by handle: on the list below
+  std::vector<unsigned> destroyedList_;
 };
 
 }  // namespace engine::physics_detail

@@ -1,0 +1,109 @@
+// The game's broadphase against Bullet's own sweep and prune, fed the same objects, moves
+// and removals: every handle, edge position and pair must come out the same, in the same order.
+#include "engine/physics/internal/SweepAndPrune.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::physics_detail::SweepAndPrune;
+
+struct Box {
+  btVector3 min, max;
+};
+
+class Twins {
+ public:
+  Twins()
+      : ours_(btVector3(-100, -100, -100), btVector3(100, 100, 100), 1024),
+        bullets_(btVector3(-100, -100, -100), btVector3(100, 100, 100), 1024) {}
+
+  void Create(const Box& box) {
+    ourProxies_.push_back(ours_.createProxy(box.min, box.max, 0, nullptr, 1, -1, nullptr));
+    bulletProxies_.push_back(bullets_.createProxy(box.min, box.max, 0, nullptr, 1, -1, nullptr));
+  }
+  void Move(size_t i, const Box& box) {
+    ours_.setAabb(ourProxies_[i], box.min, box.max, nullptr);
+    bullets_.setAabb(bulletProxies_[i], box.min, box.max, nullptr);
+  }
+  void Destroy(size_t i) {
+    ours_.destroyProxy(ourProxies_[i], nullptr);
+    bullets_.destroyProxy(bulletProxies_[i], nullptr);
+    ourProxies_.erase(ourProxies_.begin() + static_cast<long>(i));
+    bulletProxies_.erase(bulletProxies_.begin() + static_cast<long>(i));
+  }
+  // A box query finds the same objects: the destroyed ones are gone from it at once.
+  void ExpectSameFound(const char* when) {
+    struct Counter : btBroadphaseAabbCallback {
+      int found = 0;
+      bool process(const btBroadphaseProxy*) override { return ++found > 0; }
+    } ourFound, bulletFound;
+    btVector3 min(-20, -10, -20), max(20, 10, 20);
+    ours_.aabbTest(min, max, ourFound);
+    bullets_.aabbTest(min, max, bulletFound);
+    EXPECT_EQ(ourFound.found, bulletFound.found) << when;
+  }
+  size_t size() const { return ourProxies_.size(); }
+  SweepAndPrune& ours() { return ours_; }
+
+  void ExpectSame(const char* when) {
+    SCOPED_TRACE(when);
+    ours_.RemoveDestroyed();
+    ASSERT_EQ(ours_.getNumHandles(), bullets_.getNumHandles());
+    for (size_t i = 0; i < size(); ++i) {
+      auto* a = static_cast<SweepAndPrune::Handle*>(ourProxies_[i]);
+      auto* b = static_cast<bt32BitAxisSweep3::Handle*>(bulletProxies_[i]);
+      ASSERT_EQ(a->m_uniqueId, b->m_uniqueId) << "object " << i;
+      for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_EQ(a->m_minEdges[axis], b->m_minEdges[axis]) << "object " << i << ", axis " << axis;
+        ASSERT_EQ(a->m_maxEdges[axis], b->m_maxEdges[axis]) << "object " << i << ", axis " << axis;
+      }
+    }
+    for (int axis = 0; axis < 3; ++axis)
+      ASSERT_EQ(ours_.getHandle(0)->m_maxEdges[axis], bullets_.getHandle(0)->m_maxEdges[axis]);
+    const auto& ourPairs = ours_.getOverlappingPairCache()->getOverlappingPairArray();
+    const auto& bulletPairs = bullets_.getOverlappingPairCache()->getOverlappingPairArray();
+    ASSERT_EQ(ourPairs.size(), bulletPairs.size());
+    for (int i = 0; i < ourPairs.size(); ++i) {
+      ASSERT_EQ(ourPairs[i].m_pProxy0->m_uniqueId, bulletPairs[i].m_pProxy0->m_uniqueId) << "pair " << i;
+      ASSERT_EQ(ourPairs[i].m_pProxy1->m_uniqueId, bulletPairs[i].m_pProxy1->m_uniqueId) << "pair " << i;
+    }
+  }
+
+ private:
+  SweepAndPrune ours_;
+  bt32BitAxisSweep3 bullets_;
+  std::vector<btBroadphaseProxy*> ourProxies_, bulletProxies_;
+};
+
+Box RandomBox(std::mt19937& random) {
+  std::uniform_real_distribution<float> at(-40, 40), size(0.2f, 6);
+  btVector3 min(at(random), at(random) * 0.1f, at(random));
+  return {min, min + btVector3(size(random), size(random), size(random))};
+}
+
+TEST(SweepAndPruneTest, RemovalsInBulkLeaveTheListsAndPairsAsBulletsOwn) {
+  std::mt19937 random(17);
+  Twins twins;
+  for (int i = 0; i < 300; ++i) twins.Create(RandomBox(random));
+  twins.ExpectSame("made");
+  // Rounds of removals, a few or many, between moves, queries and new objects that take
+  // the freed handles: as a level is unloaded while the objects kept go on moving.
+  for (int round = 0; round < 12; ++round) {
+    size_t removals = round % 3 == 0 ? 2 : round % 3 == 1 ? 40 : 120;
+    for (size_t r = 0; r < removals && twins.size() > 1; ++r) {
+      twins.Destroy(std::uniform_int_distribution<size_t>(0, twins.size() - 1)(random));
+      if (r % 17 == 3) twins.ExpectSameFound("between removals");
+    }
+    if (round % 2 == 0) twins.ExpectSame("removed");
+    for (size_t i = 0; i < twins.size(); i += 3) twins.Move(i, RandomBox(random));
+    for (int i = 0; i < 60; ++i) twins.Create(RandomBox(random));
+    twins.ExpectSame("moved and made again");
+  }
+}
+
+}  // namespace
