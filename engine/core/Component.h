@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -60,5 +62,16 @@ class Component : public Object {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
 };
+
+// `component` as a T, or null. A final T is told by its exact type, which is far cheaper than
+// dynamic_cast's walk up the class hierarchy comparing type names at each step (finding a
+// body for every collider of a level made that a tenth of the level's first frame).
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  else
+    return dynamic_cast<T*>(component);
+}
 
 }  // namespace engine

@@ -47,14 +47,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) found.push_back(t);
     return found;
   }
   template <class T>
@@ -101,7 +101,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) found.push_back(t);
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(found, includeInactive);
   }
   // Recomputes activeInHierarchy for this subtree and sends enable/disable calls.

@@ -164,6 +164,7 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {
+  ++churn_;
   object->slot_ = objects_.size();
   objectOrder_.push_back(object.get());
   objects_.push_back(std::move(object));
@@ -226,6 +227,7 @@ void World::Tick(float dt) {
   current = this;
   Clock& c = clock_;
   c.frameCount++;
+  churn_ = 0;
   c.unscaledDeltaTime = std::max(dt, 0.0f);
   c.unscaledTime += c.unscaledDeltaTime;
   c.deltaTime = std::min(c.unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
@@ -289,6 +291,7 @@ void World::RunPendingStarts() {
     if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
     startedAny = true;
+    ++churn_;
     SafeCall(b, "Start", [b] { b->Start(); });
   }
   if (startedAny || n != pendingStart_.size() || needsCompaction_) CompactPending();
@@ -393,6 +396,7 @@ void World::DestroyHierarchy(GameObject* root) {
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
   for (GameObject* g : subtree) g->destroyPending_ = g->listedForDestruction_ = true;
+  churn_ += subtree.size();
 
   for (GameObject* g : subtree)
     for (size_t i = 0; i < g->components_.size(); ++i) {

@@ -71,6 +71,9 @@ class World {
   void QueueInput(InputEvent event);
 
   Clock& clock() { return clock_; }
+  // Objects made, destroyed and started so far in this frame: how busy it is with objects
+  // coming and going (a level's load, unload or first frame is busy; play is not).
+  size_t objectChurn() const { return churn_; }
   const Clock& clock() const { return clock_; }
   const WorldOptions& options() const { return options_; }
   void SetScreenSize(int width, int height);
@@ -197,6 +200,7 @@ class World {
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind
   std::vector<Hook> addedHooks_;                                  // take their places when their phase next runs
   int nextHookId_ = 1;
+  size_t churn_ = 0;
 
   friend class Input;
   friend class Screen;

@@ -65,7 +65,7 @@ void InstancePool::WarmOne() {
     world_.RemoveHook(std::exchange(warmHook_, 0));
     return;
   }
-  if (bigCopyFrame_ == world_.clock().frameCount) return;  // a level was copied: the frame is busy enough
+  if (world_.objectChurn() > kQuietChurn) return;  // the frame is busy enough
   for (Kept& k : kept_) {
     if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= WarmTarget(k)) continue;
     // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
@@ -85,7 +85,6 @@ size_t InstancePool::KeptCount() const {
 GameObject* InstancePool::Copy(const GameObject& prototype, Scene& scene, Transform* parent,
                                const TypeRegistry& registry, const CloneContext** context) {
   Kept* kept = &Track(prototype, registry);
-  if (kept->nodes > kWarmNodesAtMost) bigCopyFrame_ = world_.clock().frameCount;
   kept->peak = std::max(kept->peak, ++kept->alive);
   if (!kept->instances.empty()) {
     if (kept->instances.back()->prototypeShape == ShapeOf(prototype)) {

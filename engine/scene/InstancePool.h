@@ -40,11 +40,13 @@ class InstancePool : public WorldService, public InstanceRecycler {
   // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
   // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
   // headroom, so that the next level finds them waiting; a loaded template not copied yet gets
-  // that headroom. A frame that copies a prototype too big to make ahead (a level's load) makes
-  // none. Meant for the frames between levels.
+  // that headroom. A frame busy with objects coming and going (a level's load, unload or first
+  // frame: more than kQuietChurn made, destroyed or started) makes none. Meant for the frames
+  // between levels.
   static constexpr int kWarmFrames = 600;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;
+  static constexpr size_t kQuietChurn = 32;
   void WarmUp();
   bool Warming() const { return warmHook_ != 0; }
 
@@ -102,7 +104,6 @@ class InstancePool : public WorldService, public InstanceRecycler {
   bool clearing_ = false;
   int warmHook_ = 0;
   int warmFramesLeft_ = 0;
-  uint64_t bigCopyFrame_ = 0;  // the last frame that copied a prototype too big to make ahead
 };
 
 }  // namespace engine

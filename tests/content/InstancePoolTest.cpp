@@ -286,15 +286,37 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   const size_t objects = world().objects().size();
   Step();
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
-  // none in a frame that copies a level-sized prototype
-  const int loading = world().AddHook(FrameHook::SceneOperations, [&] {
-    GameObject* level = Instantiate(big);
-    level->AddComponent<Probe>();  // changed in play, as a level is: not kept
-    Destroy(level);
-  });
+  // none in a frame busy with objects coming and going: a level copied, unloaded or woken
+  std::vector<GameObject*> crowd;
+  for (size_t i = 0; i <= InstancePool::kQuietChurn; ++i) crowd.push_back(GameObject::Create("Waiting"));
+  for (GameObject* o : crowd) o->SetActive(false);
+  GameObject* oldLevel = GameObject::Create("Old level");
+  for (size_t i = 0; i <= InstancePool::kQuietChurn; ++i)
+    GameObject::Create("Node")->transform().SetParent(&oldLevel->transform());
   Step();
-  world().RemoveHook(loading);
-  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  const std::function<void()> busy[] = {
+      [&] {
+        GameObject* level = Instantiate(big);
+        level->AddComponent<Probe>();  // changed in play, as a level is: not kept
+        Destroy(level);
+      },
+      [&] { DestroyImmediate(oldLevel); },
+      [&] {
+        for (GameObject* o : crowd) {
+          o->AddComponent<Probe>();
+          o->SetActive(true);  // started in the next frame's fixed step
+        }
+      },
+  };
+  for (size_t i = 0; i < std::size(busy); ++i) {
+    const int hook = world().AddHook(FrameHook::SceneOperations, busy[i]);
+    Step();
+    world().RemoveHook(hook);
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), i == 2 ? 3u : 2u) << "busy frame " << i;
+  }
+  Step();  // the frame the woken ones start in
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 3u);
+  for (GameObject* o : crowd) DestroyImmediate(o);
   for (int i = 0; i < InstancePool::kWarmFrames; ++i) Step();
   EXPECT_FALSE(pool().Warming());
   EXPECT_EQ(pool().KeptCount(*big), 0u);

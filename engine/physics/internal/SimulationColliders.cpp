@@ -23,7 +23,7 @@ BodyRecord* Simulation::FindBodyFor(const Collider& collider) {
   if (collider.shape().kind == ColliderShape::Kind::Plane) return nullptr;
   for (const Transform* t = &collider.transform(); t; t = t->parent())
     for (const auto& component : t->gameObject().Components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record_) return rb->record_;
+      if (auto* rb = ComponentAs<Rigidbody>(component.get()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 
