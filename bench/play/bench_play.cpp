@@ -58,6 +58,7 @@ struct AllocationWindow {
   int steadyFramesAllocating = 0;
   int eventFrames = 0;
   uint64_t inEvents = 0;
+  uint64_t inEventsBullet = 0;
   int prefsFrames = 0;
   uint64_t inPrefs = 0;
   int changeFrames = 0;
@@ -86,6 +87,7 @@ AllocationWindow Classify(const std::vector<FrameRecord>& records, int frames, i
     } else if (nearEvent) {
       ++w.eventFrames;
       w.inEvents += r.made;
+      w.inEventsBullet += r.bullet;
     } else {
       ++w.steadyFrames;
       w.steady += r.made;
@@ -144,9 +146,9 @@ bool Report(const char* what, const AllocationWindow& w) {
               what, n(w.steady), n(w.steadyBullet), w.steadyFrames, w.steadyFramesAllocating);
   std::printf("  meanwhile on other threads (the preference writer): %llu allocations\n", n(w.steadyOtherThreads));
   std::printf(
-      "  apart: %d frames around objects made or destroyed, %llu allocations; %d frames writing the "
+      "  apart: %d frames around objects made or destroyed, %llu allocations (Bullet %llu); %d frames writing the "
       "preferences, %llu allocations; %d frames of level changes, %llu allocations\n",
-      w.eventFrames, n(w.inEvents), w.prefsFrames, n(w.inPrefs), w.changeFrames, n(w.inChanges));
+      w.eventFrames, n(w.inEvents), n(w.inEventsBullet), w.prefsFrames, n(w.inPrefs), w.changeFrames, n(w.inChanges));
   return w.steady == 0;
 }
 

@@ -35,6 +35,9 @@ void Trace(const char* what, std::size_t size) {
   tracing = false;
 }
 
+// Bullet's blocks from the system, traced with the rest (counted by its allocator).
+void TraceBullet(std::size_t size) { Trace("Bullet block", size); }
+
 void Count() {
   newCalls.fetch_add(1, std::memory_order_relaxed);
   if (onFrameThread) frameThreadCalls.fetch_add(1, std::memory_order_relaxed);
@@ -71,6 +74,7 @@ void TraceNext(int count) {
     backtrace(warm, 2);  // its first call loads the unwinder, which allocates
   }
   traceLeft.store(count);
+  engine::physics_detail::BulletAllocator::OnSystemAllocation(count > 0 ? TraceBullet : nullptr);
 }
 
 }  // namespace alloc_count

@@ -13,8 +13,8 @@ inline uint64_t All() { return NewCalls() + BulletCalls(); }
 void MarkFrameThread();
 uint64_t FrameThreadNewCalls();
 uint64_t OtherThreadNewCalls();
-// Prints the call stacks of the next `count` allocations (to find where they come from);
-// once a frame thread is marked, of that thread's only.
+// Prints the call stacks of the next `count` allocations (Bullet's blocks from the system too) (to find where they come
+// from); once a frame thread is marked, of that thread's only.
 void TraceNext(int count);
 
 }  // namespace alloc_count

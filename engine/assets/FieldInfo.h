@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 
@@ -29,6 +30,9 @@ class FieldInfo {
   // buffers can wait in a spare owner while its own is rebuilt. Records (whose fields Copy
   // fills one by one, unless they are plain values) and properties are left as they are.
   virtual void Swap(void* a, void* b) const = 0;
+  // The template reference a member of that kind holds; null for every other field and for
+  // properties (the instance pool counts what a level's objects can copy).
+  virtual const TemplateRef* TemplateOf(const void* /*owner*/) const { return nullptr; }
 
  private:
   std::string name_;
@@ -55,6 +59,12 @@ class MemberField final : public FieldInfo {
   void Swap(void* a, void* b) const override {
     if constexpr (ValueCodec<M>::kind != FieldKind::Record || PlainValueRecord<M>)
       std::swap(static_cast<Owner*>(a)->*member_, static_cast<Owner*>(b)->*member_);
+  }
+  const TemplateRef* TemplateOf(const void* owner) const override {
+    if constexpr (std::is_same_v<M, TemplateRef>)
+      return &(static_cast<const Owner*>(owner)->*member_);
+    else
+      return nullptr;
   }
 
  private:
@@ -110,6 +120,9 @@ class BaseField final : public FieldInfo {
     inner_->Copy(toBase_(const_cast<void*>(from)), toBase_(to), ctx);
   }
   void Swap(void* a, void* b) const override { inner_->Swap(toBase_(a), toBase_(b)); }
+  const TemplateRef* TemplateOf(const void* owner) const override {
+    return inner_->TemplateOf(toBase_(const_cast<void*>(owner)));
+  }
 
  private:
   std::shared_ptr<const FieldInfo> inner_;

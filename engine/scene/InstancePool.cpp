@@ -44,8 +44,27 @@ void InstancePool::WarmUp() {
   // The templates loaded and not copied yet (a level's props before their first punch) get copies too.
   ContentLibrary& library = world_.Service<ContentLibrary>();
   for (Transform* t : library.PrototypeHolder().children()) Track(t->gameObject(), library.registry());
+  CountReferences(library);
+  for (Kept& k : kept_) k.warmTo = WarmTarget(k);
   warmFramesLeft_ = kWarmFrames;
   if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
+}
+
+void InstancePool::CountReferences(const ContentLibrary& library) {
+  for (Kept& k : kept_) k.referenced = 0;
+  for (GameObject* object : world_.objects()) {
+    if (!object || object->IsDestroyPending() || library.IsPrototype(*object)) continue;
+    for (const auto& component : object->Components()) {
+      if (component->IsTransform()) continue;
+      const TypeInfo* type = library.registry().FindComponentOf(*component);
+      if (!type) continue;
+      const void* owner = type->FromComponent(component.get());
+      for (const auto& field : type->fields())
+        if (field->kind() == FieldKind::TemplateRef)
+          if (const TemplateRef* ref = field->TemplateOf(owner); ref && ref->Get())
+            if (Kept* kept = Find(*ref->Get())) ++kept->referenced;
+    }
+  }
 }
 
 size_t InstancePool::NodeCount(const GameObject& object) {
@@ -57,7 +76,7 @@ size_t InstancePool::NodeCount(const GameObject& object) {
 size_t InstancePool::WarmTarget(const Kept& kept) {
   if (kept.nodes > kWarmNodesAtMost) return 0;
   // Levels grow: the next one may want more than any before it, so the peak gets headroom.
-  return std::min(kept.peak + kept.peak / 2 + 2, kKeptPerPrototype);
+  return std::min(std::max(kept.peak + kept.peak / 2 + 2, kept.referenced), kKeptPerPrototype);
 }
 
 void InstancePool::WarmOne() {
@@ -67,7 +86,7 @@ void InstancePool::WarmOne() {
   }
   if (world_.objectChurn() > kQuietChurn) return;  // the frame is busy enough
   for (Kept& k : kept_) {
-    if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= WarmTarget(k)) continue;
+    if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= k.warmTo) continue;
     // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
     const CloneContext* context = nullptr;
     ++k.alive;  // until it dies, at once

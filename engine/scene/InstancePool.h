@@ -11,6 +11,7 @@
 namespace engine {
 
 // Component, GameObject, Scene and Transform come declared with the recycler's interface.
+class ContentLibrary;
 class TypeInfo;
 class TypeRegistry;
 
@@ -38,11 +39,13 @@ class InstancePool : public WorldService, public InstanceRecycler {
   size_t KeptCount() const;  // of every prototype
 
   // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
-  // prototype that has fewer copies (alive and kept) than the most it had alive at once and some
-  // headroom, so that the next level finds them waiting; a loaded template not copied yet gets
-  // that headroom. A frame busy with objects coming and going (a level's load, unload or first
-  // frame: more than kQuietChurn made, destroyed or started) makes none. Meant for the frames
-  // between levels.
+  // prototype that has fewer copies (alive and kept) than its target, so that the next level
+  // finds them waiting. The target, fixed at this call, is the most it had alive at once and
+  // some headroom (that headroom for a loaded template not copied yet), and at least the number
+  // of references to it that the world's objects hold (each prop's broken version, each fan's
+  // ragdoll can be alive at once). A frame busy with objects coming and going (a level's load,
+  // unload or first frame: more than kQuietChurn made, destroyed or started) makes none. Meant
+  // for the frames between levels and a level's first frames.
   static constexpr int kWarmFrames = 600;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;
@@ -82,9 +85,11 @@ class InstancePool : public WorldService, public InstanceRecycler {
     const GameObject* prototype;
     const TypeRegistry* registry;
     std::vector<std::unique_ptr<Instance>> instances;
-    size_t alive = 0;  // copies made and not yet dead
-    size_t peak = 0;   // the most alive at once
-    size_t nodes = 0;  // in the prototype when first copied
+    size_t alive = 0;       // copies made and not yet dead
+    size_t peak = 0;        // the most alive at once
+    size_t nodes = 0;       // in the prototype when first copied
+    size_t referenced = 0;  // by the world's objects, at the last WarmUp
+    size_t warmTo = 0;      // the target of the warming under way
   };
   Kept* Find(const GameObject& prototype);
   Kept& Track(const GameObject& prototype, const TypeRegistry& registry);
@@ -92,6 +97,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
                     const CloneContext** context);
   static size_t NodeCount(const GameObject& object);
   static size_t WarmTarget(const Kept& kept);
+  void CountReferences(const ContentLibrary& library);
   void WarmOne();
   // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
   bool Fits(GameObject& root) const;

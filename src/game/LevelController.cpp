@@ -1,6 +1,7 @@
 #include "game/LevelController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/InstancePool.h"
 #include "game/GameC.h"
 #include "input/InputSystem.h"
 
@@ -16,7 +17,12 @@ void LevelController::Awake() {
   Instance = this;
 }
 
-void LevelController::Start() { InputSystem::Instance->OnTouch.Subscribe(this, &LevelController::OnTouch); }
+void LevelController::Start() {
+  InputSystem::Instance->OnTouch.Subscribe(this, &LevelController::OnTouch);
+  // The level's objects are awake: while it waits for its first touch, what they can spawn
+  // (props' broken versions, fans' ragdolls) is made ahead.
+  World::Current().Service<InstancePool>().WarmUp();
+}
 
 void LevelController::OnTouch() {
   GameC::Instance->OnGameStart.Raise();

@@ -14,6 +14,8 @@ namespace {
 
 class KeptBuffersTest : public FanScenario {
  protected:
+  // The level in first: its start makes copies ahead of what was copied before it.
+  void SetUp() override { ASSERT_TRUE(LoadLevel()); }
   // An inactive original, so that each copy stays inactive until the test wakes it.
   static GameObject* Original(GameObject* go) {
     go->SetActive(false);

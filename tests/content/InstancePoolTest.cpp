@@ -340,6 +340,30 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   EXPECT_EQ(Lifecycle::Count("Start"), static_cast<int>(warmed) + 1);
 }
 
+TEST_F(InstancePoolTest, CopiesMadeAheadCoverWhatObjectsCanCopyAndNoNewPeakWhileWarming) {
+  TemplateRef fan = LoadFan();
+  // Seven objects that can each copy the fan, which was never copied: seven are made ahead, not
+  // the two a template never copied gets.
+  for (int i = 0; i < 7; ++i) GameObject::Create("Spawner")->AddComponent<Probe>()->spawn = fan;
+  pool().WarmUp();
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 7u);
+
+  // A new peak while the warming runs (ten alive: seven kept and three cloned) makes nothing more
+  // ahead until the next warming, which also leaves what is already made alone.
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 10; ++i) copies.push_back(Instantiate(fan));
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
+  pool().WarmUp();
+  for (int i = 0; i < 20; ++i) Step();
+  // Ten alive, a peak of ten: 10 + 5 + 2 alive and kept.
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 7u);
+  for (GameObject* copy : copies) Destroy(copy);
+  Step();
+  EXPECT_EQ(pool().KeptCount(*fan.Get()), 17u);
+}
+
 TEST_F(InstancePoolTest, ACopyPlacedInACopyIsKeptOnItsOwn) {
   TemplateRef fan = LoadFan();
   GameObject* outer = Instantiate(fan);

@@ -34,6 +34,7 @@ std::mutex lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
 std::atomic<uint64_t> systemAllocations{0};
 std::atomic<uint64_t> blocksInUse{0};
+std::atomic<BulletAllocator::SystemHook> systemHook{nullptr};
 
 void* Allocate(size_t size) {
   size_t need = size + sizeof(Header);
@@ -51,6 +52,7 @@ void* Allocate(size_t size) {
     raw = std::malloc(c < kLarge ? kSizes[c] : need);
     if (!raw) return nullptr;
     systemAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (auto hook = systemHook.load(std::memory_order_relaxed)) hook(c < kLarge ? kSizes[c] : need);
   }
   auto* header = static_cast<Header*>(raw);
   header->magic = kMagic;
@@ -100,5 +102,6 @@ void BulletAllocator::Install() {
 
 uint64_t BulletAllocator::SystemAllocations() { return systemAllocations.load(); }
 uint64_t BulletAllocator::BlocksInUse() { return blocksInUse.load(); }
+void BulletAllocator::OnSystemAllocation(SystemHook hook) { systemHook.store(hook); }
 
 }  // namespace engine::physics_detail

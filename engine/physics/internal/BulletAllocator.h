@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::physics_detail {
@@ -16,6 +17,10 @@ class BulletAllocator {
   static uint64_t SystemAllocations();
   // Blocks handed to Bullet and not given back yet (0 while the pool is off).
   static uint64_t BlocksInUse();
+  // Called with the size of every block taken from the system from now on (null: none), on
+  // the thread that asked for it; the allocation benchmark prints where those come from.
+  using SystemHook = void (*)(size_t bytes);
+  static void OnSystemAllocation(SystemHook hook);
 };
 
 }  // namespace engine::physics_detail
