@@ -48,6 +48,7 @@ TypeInfo& TypeRegistry::Declare(std::string name, std::type_index type, bool com
   TypeInfo* info = types_.back().get();
   byName_[std::move(name)] = info;
   byType_.emplace(type, info);
+  byNameAddress_.emplace(type.name(), info);
   return *info;
 }
 
@@ -63,6 +64,7 @@ EnumInfo& TypeRegistry::DeclareEnum(std::string name, std::type_index type) {
 }
 
 TypeInfo* TypeRegistry::FindMutable(std::type_index type) const {
+  if (auto at = byNameAddress_.find(type.name()); at != byNameAddress_.end()) return at->second;
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
 }

@@ -159,6 +159,10 @@ class TypeRegistry {
   std::vector<std::unique_ptr<EnumInfo>> enums_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  // The same, by the address of the type's name: one executable holds one name per type, so a
+  // lookup (a component's type, while copying or counting) hashes a pointer, not the name's
+  // text; a type from elsewhere falls back to byType_.
+  std::unordered_map<const char*, TypeInfo*> byNameAddress_;
 };
 
 template <class T>

@@ -333,7 +333,12 @@ void World::DeleteBuried(size_t count) {
 }
 
 void World::RunDestruction() {
-  DeleteBuried(kDeletedPerFrame);
+  DestroyDue();
+  // After this frame's destruction, so that a frame that destroyed a level frees none of it.
+  if (!busyWithObjects()) DeleteBuried(kDeletedPerFrame);
+}
+
+void World::DestroyDue() {
   if (!timedDestroys_.empty()) {
     auto due = [this](const TimedDestroy& t) { return t.when <= clock_.time + 1e-9; };
     std::vector<Object*>& ready = dueDestroys_;

@@ -71,9 +71,11 @@ class World {
   void QueueInput(InputEvent event);
 
   Clock& clock() { return clock_; }
-  // Objects made, destroyed and started so far in this frame: how busy it is with objects
-  // coming and going (a level's load, unload or first frame is busy; play is not).
-  size_t objectChurn() const { return churn_; }
+  // Whether this frame has so far made, destroyed or started more than kBusyChurn objects: a
+  // level's load, unload or first frame is busy, play is not. Work that can wait (freeing a
+  // level, copies made ahead) skips such a frame.
+  static constexpr size_t kBusyChurn = 32;
+  bool busyWithObjects() const { return churn_ > kBusyChurn; }
   const Clock& clock() const { return clock_; }
   const WorldOptions& options() const { return options_; }
   void SetScreenSize(int width, int height);
@@ -91,8 +93,7 @@ class World {
   // Services are made on first use and live until the world ends.
   template <class T>
   T& Service() {
-    for (auto& s : services_)
-      if (s.type == typeid(T)) return static_cast<T&>(*s.service);
+    if (WorldService* found = FindServiceOf(typeid(T))) return static_cast<T&>(*found);
     auto service = std::make_unique<T>(*this);
     T& ref = *service;
     services_.push_back({typeid(T), std::move(service)});
@@ -100,9 +101,7 @@ class World {
   }
   template <class T>
   T* FindService() {
-    for (auto& s : services_)
-      if (s.type == typeid(T)) return static_cast<T*>(s.service.get());
-    return nullptr;
+    return static_cast<T*>(FindServiceOf(typeid(T)));
   }
   // A service's work at its fixed place in the frame (see FrameHook). Hooks of the same
   // kind run in the order added; a hook added while its phase runs runs from the next pass.
@@ -144,6 +143,7 @@ class World {
   void RunPendingStarts();
   void RunLateUpdate();
   void RunDestruction();
+  void DestroyDue();
   void DestroyNow(Object* object);
   void DestroyHierarchy(GameObject* object);
   void DeleteBuried(size_t count);
@@ -155,6 +155,15 @@ class World {
   void CompactPending();
   void Unregister(Behaviour* behaviour);
 
+  // Looked up often (a renderer's OnDisable): the name's address first, which one executable
+  // holds once per type, so that the services passed cost no comparison of names.
+  WorldService* FindServiceOf(const std::type_info& type) {
+    for (auto& s : services_)
+      if (s.type.name() == type.name()) return s.service.get();
+    for (auto& s : services_)
+      if (s.type == type) return s.service.get();
+    return nullptr;
+  }
   struct ServiceSlot {
     std::type_index type;
     std::unique_ptr<WorldService> service;
@@ -192,7 +201,8 @@ class World {
   std::vector<GameObject*> keptRoots_;                  // DestroyHierarchy's copies to keep
   std::vector<std::unique_ptr<GameObject>> keptNodes_;  // a copy on its way to the recycler
   // Nodes of a large hierarchy destroyed whole (a level unloaded): dead to the game, deleted a
-  // slice per frame, children first, so that freeing a level's memory does not land in one frame.
+  // slice per frame, children first, so that freeing a level's memory does not land in one frame
+  // (and none in a frame busy with objects: not on top of the unload, a load or a first frame).
   std::deque<std::unique_ptr<GameObject>> graveyard_;
   static constexpr size_t kDeletedPerFrame = 256;
 

@@ -84,7 +84,7 @@ void InstancePool::WarmOne() {
     world_.RemoveHook(std::exchange(warmHook_, 0));
     return;
   }
-  if (world_.objectChurn() > kQuietChurn) return;  // the frame is busy enough
+  if (world_.busyWithObjects()) return;  // the frame is busy enough
   for (Kept& k : kept_) {
     if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= k.warmTo) continue;
     // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.

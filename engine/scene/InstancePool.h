@@ -44,12 +44,11 @@ class InstancePool : public WorldService, public InstanceRecycler {
   // some headroom (that headroom for a loaded template not copied yet), and at least the number
   // of references to it that the world's objects hold (each prop's broken version, each fan's
   // ragdoll can be alive at once). A frame busy with objects coming and going (a level's load,
-  // unload or first frame: more than kQuietChurn made, destroyed or started) makes none. Meant
+  // unload or first frame: see World::busyWithObjects) makes none. Meant
   // for the frames between levels and a level's first frames.
   static constexpr int kWarmFrames = 600;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;
-  static constexpr size_t kQuietChurn = 32;
   void WarmUp();
   bool Warming() const { return warmHook_ != 0; }
 

@@ -288,10 +288,10 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);  // one a frame
   // none in a frame busy with objects coming and going: a level copied, unloaded or woken
   std::vector<GameObject*> crowd;
-  for (size_t i = 0; i <= InstancePool::kQuietChurn; ++i) crowd.push_back(GameObject::Create("Waiting"));
+  for (size_t i = 0; i <= World::kBusyChurn; ++i) crowd.push_back(GameObject::Create("Waiting"));
   for (GameObject* o : crowd) o->SetActive(false);
   GameObject* oldLevel = GameObject::Create("Old level");
-  for (size_t i = 0; i <= InstancePool::kQuietChurn; ++i)
+  for (size_t i = 0; i <= World::kBusyChurn; ++i)
     GameObject::Create("Node")->transform().SetParent(&oldLevel->transform());
   Step();
   const std::function<void()> busy[] = {

@@ -122,8 +122,11 @@ TEST_F(LifecycleTest, AHugeHierarchyDiesAtOnceAndItsMemoryGoesOverTheNextFrames)
   EXPECT_EQ(Journal(j.end() - 2, j.end()), (Journal{"S.OnDisable", "S.OnDestroy"}));
   EXPECT_TRUE(std::none_of(parts.begin(), parts.end(), [](const Ref<GameObject>& p) { return bool(p); }));
   EXPECT_EQ(GameObject::Find("part"), nullptr);
-  // ...and freed a slice per frame, not all in it.
+  // ...and freed a slice per frame, none in that busy frame and not all in one.
+  EXPECT_EQ(Counted::alive, 1000);
+  Step();
   EXPECT_GT(Counted::alive, 0);
+  EXPECT_LT(Counted::alive, 1000);
   Step(8);
   EXPECT_EQ(Counted::alive, 0);
 }
