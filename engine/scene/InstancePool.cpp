@@ -44,15 +44,20 @@ void InstancePool::WarmUp() {
   // The templates loaded and not copied yet (a level's props before their first punch) get copies too.
   ContentLibrary& library = world_.Service<ContentLibrary>();
   for (Transform* t : library.PrototypeHolder().children()) Track(t->gameObject(), library.registry());
-  CountReferences(library);
-  for (Kept& k : kept_) k.warmTo = WarmTarget(k);
+  // The targets wait for the count of references, which walks every object: a slice a frame.
+  for (Kept& k : kept_) k.referenced = k.warmTo = 0;
+  countedTo_ = 0;
+  counting_ = true;
   warmFramesLeft_ = kWarmFrames;
   if (!warmHook_) warmHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { WarmOne(); });
 }
 
-void InstancePool::CountReferences(const ContentLibrary& library) {
-  for (Kept& k : kept_) k.referenced = 0;
-  for (GameObject* object : world_.objects()) {
+bool InstancePool::CountReferences() {
+  const ContentLibrary& library = world_.Service<ContentLibrary>();
+  const auto& objects = world_.objects();
+  const size_t end = std::min(objects.size(), countedTo_ + kCountedPerFrame);
+  for (; countedTo_ < end; ++countedTo_) {
+    const GameObject* object = objects[countedTo_];
     if (!object || object->IsDestroyPending() || library.IsPrototype(*object)) continue;
     for (const auto& component : object->Components()) {
       if (component->IsTransform()) continue;
@@ -65,6 +70,7 @@ void InstancePool::CountReferences(const ContentLibrary& library) {
             if (Kept* kept = Find(*ref->Get())) ++kept->referenced;
     }
   }
+  return countedTo_ >= objects.size();
 }
 
 size_t InstancePool::NodeCount(const GameObject& object) {
@@ -85,6 +91,11 @@ void InstancePool::WarmOne() {
     return;
   }
   if (world_.busyWithObjects()) return;  // the frame is busy enough
+  if (counting_) {
+    if (!CountReferences()) return;
+    counting_ = false;
+    for (Kept& k : kept_) k.warmTo = WarmTarget(k);
+  }
   for (Kept& k : kept_) {
     if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= k.warmTo) continue;
     // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.

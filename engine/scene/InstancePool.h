@@ -11,7 +11,6 @@
 namespace engine {
 
 // Component, GameObject, Scene and Transform come declared with the recycler's interface.
-class ContentLibrary;
 class TypeInfo;
 class TypeRegistry;
 
@@ -40,13 +39,15 @@ class InstancePool : public WorldService, public InstanceRecycler {
 
   // From the next frame on, for kWarmFrames frames, one copy a frame is made and kept for each
   // prototype that has fewer copies (alive and kept) than its target, so that the next level
-  // finds them waiting. The target, fixed at this call, is the most it had alive at once and
-  // some headroom (that headroom for a loaded template not copied yet), and at least the number
-  // of references to it that the world's objects hold (each prop's broken version, each fan's
-  // ragdoll can be alive at once). A frame busy with objects coming and going (a level's load,
-  // unload or first frame: see World::busyWithObjects) makes none. Meant
-  // for the frames between levels and a level's first frames.
+  // finds them waiting. The target is the most it had alive at once and some headroom (that
+  // headroom for a loaded template not copied yet), and at least the number of references to it
+  // that the world's objects hold (each prop's broken version, each fan's ragdoll can be alive
+  // at once); it is fixed once those are counted, kCountedPerFrame objects a frame, before the
+  // first copy. A frame busy with objects coming and going (a level's load, unload or first
+  // frame: see World::busyWithObjects) does neither. Meant for the frames between levels and a
+  // level's first frames.
   static constexpr int kWarmFrames = 600;
+  static constexpr size_t kCountedPerFrame = 512;
   // Bigger prototypes (a whole level) are not made ahead: one would take a frame's budget.
   static constexpr size_t kWarmNodesAtMost = 64;
   void WarmUp();
@@ -87,7 +88,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
     size_t alive = 0;       // copies made and not yet dead
     size_t peak = 0;        // the most alive at once
     size_t nodes = 0;       // in the prototype when first copied
-    size_t referenced = 0;  // by the world's objects, at the last WarmUp
+    size_t referenced = 0;  // by the world's objects, counted after the last WarmUp
     size_t warmTo = 0;      // the target of the warming under way
   };
   Kept* Find(const GameObject& prototype);
@@ -96,7 +97,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
                     const CloneContext** context);
   static size_t NodeCount(const GameObject& object);
   static size_t WarmTarget(const Kept& kept);
-  void CountReferences(const ContentLibrary& library);
+  // Counts the references of the next slice of the world's objects; true once all are counted.
+  bool CountReferences();
   void WarmOne();
   // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
   bool Fits(GameObject& root) const;
@@ -109,6 +111,8 @@ class InstancePool : public WorldService, public InstanceRecycler {
   bool clearing_ = false;
   int warmHook_ = 0;
   int warmFramesLeft_ = 0;
+  bool counting_ = false;
+  size_t countedTo_ = 0;  // objects counted, in the world's order
 };
 
 }  // namespace engine

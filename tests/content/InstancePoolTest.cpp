@@ -343,7 +343,8 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
 TEST_F(InstancePoolTest, CopiesMadeAheadCoverWhatObjectsCanCopyAndNoNewPeakWhileWarming) {
   TemplateRef fan = LoadFan();
   // Seven objects that can each copy the fan, which was never copied: seven are made ahead, not
-  // the two a template never copied gets.
+  // the two a template never copied gets. They come after more objects than one frame counts.
+  for (size_t i = 0; i < InstancePool::kCountedPerFrame + 100; ++i) GameObject::Create("Crowd");
   for (int i = 0; i < 7; ++i) GameObject::Create("Spawner")->AddComponent<Probe>()->spawn = fan;
   pool().WarmUp();
   for (int i = 0; i < 20; ++i) Step();
