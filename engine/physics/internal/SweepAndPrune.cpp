@@ -2,16 +2,28 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <new>
+
+#include "engine/physics/internal/PairCache.h"
+
 namespace engine::physics_detail {
 
 namespace {
 // Up to this many objects destroyed together leave as Bullet takes them out (each moved past
 // the edges above it); more are taken out in one pass over the whole lists.
 constexpr size_t kSortedOut = 4;
+
+// Made as Bullet makes the pair cache it owns, so that it frees this one the same way.
+btOverlappingPairCache* NewPairCache(unsigned capacity) {
+  return new (btAlignedAlloc(sizeof(PairCache), 16)) PairCache(capacity);
+}
 }  // namespace
 
 SweepAndPrune::SweepAndPrune(const btVector3& worldMin, const btVector3& worldMax, unsigned capacity)
-    : bt32BitAxisSweep3(worldMin, worldMax, capacity), moved_(capacity + 1, 0), destroyed_(capacity + 1, 0) {
+    : bt32BitAxisSweep3(worldMin, worldMax, capacity, NewPairCache(capacity)),
+      moved_(capacity + 1, 0),
+      destroyed_(capacity + 1, 0) {
+  m_ownsPairCache = true;
   movedList_.reserve(capacity + 1);
   destroyedList_.reserve(capacity + 1);
 }

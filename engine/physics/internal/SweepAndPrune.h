@@ -16,6 +16,7 @@ namespace engine::physics_detail {
 //   sorted lists on the next call that reads them, with every other object destroyed
 //   meanwhile, in one pass. Bullet moves each object's edges up past every edge above it:
 //   a level of a thousand objects unloaded cost a million edge swaps.
+// Its pairs are kept in a PairCache, which finds an object's pairs without a scan of all.
 class SweepAndPrune final : public bt32BitAxisSweep3 {
  public:
   SweepAndPrune(const btVector3& worldMin, const btVector3& worldMax, unsigned capacity);

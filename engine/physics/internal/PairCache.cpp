@@ -1,0 +1,83 @@
+#include "engine/physics/internal/PairCache.h"
+
+#include <algorithm>
+
+namespace engine::physics_detail {
+
+namespace {
+// Room for an object's partners taken once, when it first has one: a number that comes back
+// (a new body in a freed handle) finds it.
+constexpr size_t kPartnersRoom = 16;
+
+void Erase(std::vector<btBroadphaseProxy*>& list, const btBroadphaseProxy* proxy) {
+  auto it = std::find(list.begin(), list.end(), proxy);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+}  // namespace
+
+PairCache::PairCache(unsigned capacity) : partners_(capacity + 1) {}
+
+std::vector<btBroadphaseProxy*>& PairCache::PartnersOf(const btBroadphaseProxy* proxy) {
+  auto id = static_cast<size_t>(proxy->getUid());
+  if (id >= partners_.size()) partners_.resize(id + 1);
+  std::vector<btBroadphaseProxy*>& list = partners_[id];
+  if (list.capacity() == 0) list.reserve(kPartnersRoom);
+  return list;
+}
+
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+  const int before = getNumOverlappingPairs();
+  btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+  if (getNumOverlappingPairs() > before) {
+    PartnersOf(proxy0).push_back(proxy1);
+    PartnersOf(proxy1).push_back(proxy0);
+  }
+  return pair;
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) {
+  const int before = getNumOverlappingPairs();
+  void* userData = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+  if (getNumOverlappingPairs() < before) {
+    Erase(PartnersOf(proxy0), proxy1);
+    Erase(PartnersOf(proxy1), proxy0);
+  }
+  return userData;
+}
+
+void PairCache::FindPairsOf(btBroadphaseProxy* proxy) {
+  found_.clear();
+  if (getNumOverlappingPairs() == 0) return;
+  const btBroadphasePair* first = getOverlappingPairArrayPtr();
+  for (btBroadphaseProxy* other : PartnersOf(proxy))
+    if (const btBroadphasePair* pair = findPair(proxy, other)) found_.push_back(static_cast<int>(pair - first));
+  std::sort(found_.begin(), found_.end());
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  FindPairsOf(proxy);
+  btBroadphasePairArray& pairs = getOverlappingPairArray();
+  for (int index : found_) cleanOverlappingPair(pairs[index], dispatcher);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  FindPairsOf(proxy);
+  btBroadphasePairArray& pairs = getOverlappingPairArray();
+  // Bullet's scan removes the lowest of them; the last pair of the array moves into its place,
+  // and when that one is the proxy's too (the highest found), it is the next to go.
+  size_t next = 0;
+  while (next < found_.size()) {
+    const int at = found_[next];
+    const int last = pairs.size() - 1;
+    btBroadphasePair& pair = pairs[at];
+    removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+    if (at != last && found_.back() == last)
+      found_.pop_back();
+    else
+      ++next;
+  }
+}
+
+}  // namespace engine::physics_detail
