@@ -45,6 +45,16 @@ void Animator::Link() {
   transitions_.clear();
   conditions_.clear();
   unlinked_.clear();
+  // Room for the whole graph at once: a fan's first link would otherwise grow the lists step by step.
+  size_t transitions = controller.anyStateTransitions.size(), conditions = 0;
+  auto count = [&](const AnimatorTransition& t) { conditions += t.conditions.size(); };
+  for (const AnimatorTransition& t : controller.anyStateTransitions) count(t);
+  for (const AnimatorState& s : controller.states) {
+    transitions += s.transitions.size();
+    for (const AnimatorTransition& t : s.transitions) count(t);
+  }
+  transitions_.reserve(transitions);
+  conditions_.reserve(conditions);
   auto add = [&](const AnimatorTransition& t) {
     Transition& out = transitions_.emplace_back();
     out.to = StateIndex(t.to);
@@ -73,7 +83,7 @@ void Animator::Link() {
     links.length = s.length;
     links.turns = s.bodyTurn != Vector3(0);
     links.timed = anyStateTimed || std::any_of(s.transitions.begin(), s.transitions.end(), timed);
-    links.bodyTurn = math::Euler(s.bodyTurn);
+    if (links.turns) links.bodyTurn = math::Euler(s.bodyTurn);
     links.firstTransition = transitions_.size();
     links.transitionCount = s.transitions.size();
     for (const AnimatorTransition& t : s.transitions) add(t);

@@ -1,10 +1,25 @@
 #include "engine/anim/PoseRig.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+// The bone an object of that name is, or -1: one lookup per object of a rig bound.
+int BoneNamed(std::string_view name) {
+  static const std::unordered_map<std::string_view, int> bones = [] {
+    std::unordered_map<std::string_view, int> byName;
+    for (int b = 0; b < kBoneCount; ++b) byName.emplace(kBoneNames[static_cast<size_t>(b)], b);
+    return byName;
+  }();
+  auto it = bones.find(name);
+  return it == bones.end() ? -1 : it->second;
+}
+}  // namespace
 
 void PoseRig::Bind(Transform& root) {
   Unbind();
@@ -15,9 +30,9 @@ void PoseRig::Bind(Transform& root) {
   queue.assign(1, &root);
   for (size_t i = 0; i < queue.size(); ++i) {
     Transform* t = queue[i];
-    for (int b = 0; b < kBoneCount; ++b) {
+    if (int b = BoneNamed(t->gameObject().name); b >= 0) {
       Slot& slot = slots_[static_cast<size_t>(b)];
-      if (!slot.transform && t->gameObject().name == kBoneNames[static_cast<size_t>(b)]) {
+      if (!slot.transform) {
         slot.transform = t;
         slot.restRotation = t->localRotation();
         slot.restPosition = t->localPosition();
