@@ -89,18 +89,21 @@ Box RandomBox(std::mt19937& random) {
 TEST(SweepAndPruneTest, RemovalsInBulkLeaveTheListsAndPairsAsBulletsOwn) {
   std::mt19937 random(17);
   Twins twins;
+  // A ground under everything, with a pair with most objects: its pairs are found another way.
+  twins.Create({btVector3(-50, -5, -50), btVector3(50, 5, 50)});
   for (int i = 0; i < 300; ++i) twins.Create(RandomBox(random));
   twins.ExpectSame("made");
   // Rounds of removals, a few or many, between moves, queries and new objects that take
   // the freed handles: as a level is unloaded while the objects kept go on moving.
   for (int round = 0; round < 12; ++round) {
     size_t removals = round % 3 == 0 ? 2 : round % 3 == 1 ? 40 : 120;
-    for (size_t r = 0; r < removals && twins.size() > 1; ++r) {
-      twins.Destroy(std::uniform_int_distribution<size_t>(0, twins.size() - 1)(random));
+    if (round == 6) twins.Destroy(0);  // the ground, between removals of a few
+    for (size_t r = 0; r < removals && twins.size() > 2; ++r) {
+      twins.Destroy(std::uniform_int_distribution<size_t>(1, twins.size() - 1)(random));
       if (r % 17 == 3) twins.ExpectSameFound("between removals");
     }
     if (round % 2 == 0) twins.ExpectSame("removed");
-    for (size_t i = 0; i < twins.size(); i += 3) twins.Move(i, RandomBox(random));
+    for (size_t i = 1; i < twins.size(); i += 3) twins.Move(i, RandomBox(random));
     for (int i = 0; i < 60; ++i) twins.Create(RandomBox(random));
     twins.ExpectSame("moved and made again");
   }

@@ -8,6 +8,8 @@ namespace {
 // Room for an object's partners taken once, when it first has one: a number that comes back
 // (a new body in a freed handle) finds it.
 constexpr size_t kPartnersRoom = 16;
+// A lookup of a pair by its objects costs about as much as looking at this many pairs.
+constexpr size_t kLookupsPerScannedPair = 4;
 
 void Erase(std::vector<btBroadphaseProxy*>& list, const btBroadphaseProxy* proxy) {
   auto it = std::find(list.begin(), list.end(), proxy);
@@ -49,9 +51,17 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphasePr
 
 void PairCache::FindPairsOf(btBroadphaseProxy* proxy) {
   found_.clear();
-  if (getNumOverlappingPairs() == 0) return;
+  const int pairs = getNumOverlappingPairs();
+  if (pairs == 0) return;
+  const std::vector<btBroadphaseProxy*>& partners = PartnersOf(proxy);
   const btBroadphasePair* first = getOverlappingPairArrayPtr();
-  for (btBroadphaseProxy* other : PartnersOf(proxy))
+  // An object with a pair with most others (the ground) is found faster by a look at every pair.
+  if (partners.size() * kLookupsPerScannedPair > static_cast<size_t>(pairs)) {
+    for (int i = 0; i < pairs; ++i)
+      if (first[i].m_pProxy0 == proxy || first[i].m_pProxy1 == proxy) found_.push_back(i);
+    return;
+  }
+  for (btBroadphaseProxy* other : partners)
     if (const btBroadphasePair* pair = findPair(proxy, other)) found_.push_back(static_cast<int>(pair - first));
   std::sort(found_.begin(), found_.end());
 }
