@@ -1,5 +1,6 @@
 // The game's broadphase against Bullet's own sweep and prune, fed the same objects, moves
-// and removals: every handle, edge position and pair must come out the same, in the same order.
+// and removals: every handle, edge position and pair must come out the same, in the same order,
+// whether objects come and go one at a time or many at once.
 #include "engine/physics/internal/SweepAndPrune.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ class Twins {
 
   void ExpectSame(const char* when) {
     SCOPED_TRACE(when);
-    ours_.RemoveDestroyed();
+    ours_.Settle(nullptr);
     ASSERT_EQ(ours_.getNumHandles(), bullets_.getNumHandles());
     for (size_t i = 0; i < size(); ++i) {
       auto* a = static_cast<SweepAndPrune::Handle*>(ourProxies_[i]);
@@ -86,12 +87,18 @@ Box RandomBox(std::mt19937& random) {
   return {min, min + btVector3(size(random), size(random), size(random))};
 }
 
-TEST(SweepAndPruneTest, RemovalsInBulkLeaveTheListsAndPairsAsBulletsOwn) {
+TEST(SweepAndPruneTest, ObjectsMadeAndRemovedInBulkLeaveTheListsAndPairsAsBulletsOwn) {
   std::mt19937 random(17);
   Twins twins;
   // A ground under everything, with a pair with most objects: its pairs are found another way.
   twins.Create({btVector3(-50, -5, -50), btVector3(50, 5, 50)});
   for (int i = 0; i < 300; ++i) twins.Create(RandomBox(random));
+  // Pieces of a street on a grid: edges that share a place, which new edges must join in order.
+  auto piece = [](int i) {
+    btVector3 min(static_cast<float>(i % 10) * 2, 0, static_cast<float>(i / 10 % 6) * 2);
+    return Box{min, min + btVector3(2, 1, 2)};
+  };
+  for (int i = 0; i < 60; ++i) twins.Create(piece(i));
   twins.ExpectSame("made");
   // Rounds of removals, a few or many, between moves, queries and new objects that take
   // the freed handles: as a level is unloaded while the objects kept go on moving.
@@ -104,7 +111,8 @@ TEST(SweepAndPruneTest, RemovalsInBulkLeaveTheListsAndPairsAsBulletsOwn) {
     }
     if (round % 2 == 0) twins.ExpectSame("removed");
     for (size_t i = 1; i < twins.size(); i += 3) twins.Move(i, RandomBox(random));
-    for (int i = 0; i < 60; ++i) twins.Create(RandomBox(random));
+    for (int i = 0; i < 60; ++i) twins.Create(i % 4 == 0 ? piece(i + round) : RandomBox(random));
+    if (round % 4 == 1) twins.Destroy(twins.size() - 1);  // one just made, before the lists took it
     twins.ExpectSame("moved and made again");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <new>
 
 #include "engine/physics/internal/PairCache.h"
@@ -12,6 +13,8 @@ namespace {
 // Up to this many objects destroyed together leave as Bullet takes them out (each moved past
 // the edges above it); more are taken out in one pass over the whole lists.
 constexpr size_t kSortedOut = 4;
+// Objects made at once without a list growing: more than a level's first frame makes.
+constexpr size_t kMadeRoom = 4096;
 
 // Made as Bullet makes the pair cache it owns, so that it frees this one the same way.
 btOverlappingPairCache* NewPairCache(unsigned capacity) {
@@ -26,19 +29,35 @@ SweepAndPrune::SweepAndPrune(const btVector3& worldMin, const btVector3& worldMa
   m_ownsPairCache = true;
   movedList_.reserve(capacity + 1);
   destroyedList_.reserve(capacity + 1);
+  madeRank_.assign(capacity + 1, 0);
+  made_.reserve(kMadeRoom);
+  newEdges_.reserve(kMadeRoom * 2);
+  merged_.reserve(capacity * 2 + 2);
 }
 
 btBroadphaseProxy* SweepAndPrune::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                               void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                               btDispatcher* dispatcher) {
   RemoveDestroyed();  // the handle it takes is the one Bullet would have given it
-  return bt32BitAxisSweep3::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask,
-                                        dispatcher);
+  // As Bullet's addHandle, but the edges wait.
+  Made& made = made_.emplace_back();
+  quantize(made.min, aabbMin, 0);
+  quantize(made.max, aabbMax, 1);
+  made.id = allocHandle();
+  Handle* handle = getHandle(made.id);
+  handle->m_uniqueId = static_cast<int>(made.id);
+  handle->m_clientObject = userPtr;
+  handle->m_collisionFilterGroup = collisionFilterGroup;
+  handle->m_collisionFilterMask = collisionFilterMask;
+  madeRank_[made.id] = static_cast<unsigned>(made_.size());
+  handle->m_dbvtProxy = m_raycastAccelerator->createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                                          collisionFilterMask, dispatcher);
+  return handle;
 }
 
 void SweepAndPrune::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                             btDispatcher* dispatcher) {
-  RemoveDestroyed();
+  Settle(dispatcher);
   auto* handle = static_cast<Handle*>(proxy);
   handle->m_aabbMin = aabbMin;
   handle->m_aabbMax = aabbMax;
@@ -51,6 +70,7 @@ void SweepAndPrune::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, 
 }
 
 void SweepAndPrune::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  InsertMade(dispatcher);  // its pairs come first, and the lists hold every live object
   auto* handle = static_cast<Handle*>(proxy);
   auto id = static_cast<unsigned>(handle->m_uniqueId);
   moved_[id] = 0;  // its leaf goes with it
@@ -59,6 +79,11 @@ void SweepAndPrune::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatc
   if (!m_pairCache->hasDeferredRemoval()) m_pairCache->removeOverlappingPairsContainingProxy(handle, dispatcher);
   destroyed_[id] = 1;
   destroyedList_.push_back(id);
+}
+
+void SweepAndPrune::Settle(btDispatcher* dispatcher) {
+  RemoveDestroyed();
+  InsertMade(dispatcher);
 }
 
 void SweepAndPrune::RemoveDestroyed() {
@@ -113,13 +138,78 @@ void SweepAndPrune::Compact() {
   }
 }
 
+void SweepAndPrune::InsertMade(btDispatcher* dispatcher) {
+  if (made_.empty()) return;
+  const unsigned total = m_numHandles * 2;  // edges of every handle, the new ones counted
+  const auto present = static_cast<unsigned>(total - made_.size() * 2);
+  for (int axis = 0; axis < 3; ++axis) {
+    newEdges_.clear();
+    for (const Made& made : made_) {
+      newEdges_.push_back({made.min[axis], made.id});
+      newEdges_.push_back({made.max[axis], made.id});
+    }
+    // Bullet's sort stops a new edge above every edge of its place: those there before, and the
+    // new ones made before it (a box's min and max never share a place: min is even, max odd).
+    std::stable_sort(newEdges_.begin(), newEdges_.end(),
+                     [](const Edge& a, const Edge& b) { return a.m_pos < b.m_pos; });
+    Edge* edges = m_pEdges[axis];
+    merged_.clear();
+    unsigned from = 1;
+    for (const Edge& edge : newEdges_) {
+      while (from <= present && edges[from].m_pos <= edge.m_pos) merged_.push_back(edges[from++]);
+      merged_.push_back(edge);
+    }
+    while (from <= present) merged_.push_back(edges[from++]);
+    for (unsigned i = 0; i < total; ++i) {
+      const Edge& edge = merged_[i];
+      edges[i + 1] = edge;
+      Handle* owner = getHandle(edge.m_handle);
+      (edge.IsMax() ? owner->m_maxEdges : owner->m_minEdges)[axis] = i + 1;
+    }
+    edges[total + 1].m_handle = 0;
+    edges[total + 1].m_pos = m_handleSentinel;
+    m_pHandles[0].m_maxEdges[axis] = total + 1;
+  }
+  for (size_t i = 0; i < made_.size(); ++i) PairMade(getHandle(made_[i].id), static_cast<unsigned>(i + 1), dispatcher);
+  for (const Made& made : made_) madeRank_[made.id] = 0;
+  made_.clear();
+}
+
+void SweepAndPrune::PairMade(Handle* made, unsigned rank, btDispatcher* dispatcher) {
+  // Bullet's min edge went down past every edge above its place then, adding a pair with each
+  // object whose max edge it passed and that overlaps it on the other lists; its max edge went
+  // down past the edges above its own place, taking the pair away again from each object whose
+  // min edge it passed. The lists keep the order of the edges there then, with the objects made
+  // later among them: those are passed over.
+  const Edge* edges = m_pEdges[2];
+  const unsigned top = m_numHandles * 2;
+  const unsigned self = static_cast<unsigned>(made->m_uniqueId);
+  auto present = [&](unsigned id) { return id != self && (madeRank_[id] == 0 || madeRank_[id] < rank); };
+  for (unsigned i = top; i > made->m_minEdges[2]; --i) {
+    const Edge& edge = edges[i];
+    if (!edge.IsMax() || !present(edge.m_handle)) continue;
+    Handle* other = getHandle(edge.m_handle);
+    if (!testOverlap2D(made, other, 0, 1)) continue;
+    m_pairCache->addOverlappingPair(made, other);
+    if (m_userPairCallback) m_userPairCallback->addOverlappingPair(made, other);
+  }
+  for (unsigned i = top; i > made->m_maxEdges[2]; --i) {
+    const Edge& edge = edges[i];
+    if (edge.IsMax() || !present(edge.m_handle)) continue;
+    Handle* other = getHandle(edge.m_handle);
+    if (!testOverlap2D(made, other, 0, 1)) continue;
+    m_pairCache->removeOverlappingPair(made, other, dispatcher);
+    if (m_userPairCallback) m_userPairCallback->removeOverlappingPair(made, other, dispatcher);
+  }
+}
+
 void SweepAndPrune::calculateOverlappingPairs(btDispatcher* dispatcher) {
-  RemoveDestroyed();
+  Settle(dispatcher);
   bt32BitAxisSweep3::calculateOverlappingPairs(dispatcher);
 }
 
 void SweepAndPrune::resetPool(btDispatcher* dispatcher) {
-  RemoveDestroyed();
+  Settle(dispatcher);
   bt32BitAxisSweep3::resetPool(dispatcher);
 }
 

@@ -16,6 +16,11 @@ namespace engine::physics_detail {
 //   sorted lists on the next call that reads them, with every other object destroyed
 //   meanwhile, in one pass. Bullet moves each object's edges up past every edge above it:
 //   a level of a thousand objects unloaded cost a million edge swaps.
+// - a new object's edges join the lists on the next call that reads them, with every other
+//   object made meanwhile, merged in one pass per list; the pairs each one makes are then
+//   found and added (and taken away) in the order Bullet's own insertion would have. Bullet
+//   moves each new object's edges down past every edge above them, on three lists: a level's
+//   first frame puts a few hundred bodies in.
 // Its pairs are kept in a PairCache, which finds an object's pairs without a scan of all.
 class SweepAndPrune final : public bt32BitAxisSweep3 {
  public:
@@ -32,9 +37,10 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
                const btVector3& aabbMin, const btVector3& aabbMax) override;
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
 
-  // Takes the edges of the objects destroyed since the last call out of the lists; every
-  // call above that reads or changes them does it first (queries read the tree alone).
-  void RemoveDestroyed();
+  // Brings the lists up to date: the edges of the objects destroyed since the last call out,
+  // those of the objects made since in. Every call above that reads or changes the lists does
+  // it first (queries read the tree alone).
+  void Settle(btDispatcher* dispatcher);
 
  private:
   // Moves the query tree's leaves of the objects that moved since the last query.
@@ -43,11 +49,25 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
   void SortOut(unsigned id);
   // Every destroyed object's edges out of each list in one pass, the others kept in order.
   void Compact();
+  void RemoveDestroyed();
+  // The new objects' edges merged in after the others of the same place (as Bullet's sort
+  // leaves them), then their pairs, object by object in the order they were made.
+  void InsertMade(btDispatcher* dispatcher);
+  // Bullet's pair updates for the new object `made` as its edges went down the last list:
+  // present are the objects already in then.
+  void PairMade(Handle* made, unsigned rank, btDispatcher* dispatcher);
 
   std::vector<uint8_t> moved_;  // by handle: on the list below
   std::vector<unsigned> movedList_;
   std::vector<uint8_t> destroyed_;  // by handle: on the list below
   std::vector<unsigned> destroyedList_;
+  struct Made {
+    unsigned id;
+    unsigned min[3], max[3];  // quantized, as Bullet's lists hold them
+  };
+  std::vector<Made> made_;
+  std::vector<unsigned> madeRank_;  // by handle: 1 + its place in made_, 0 when not waiting
+  std::vector<Edge> newEdges_, merged_;
 };
 
 }  // namespace engine::physics_detail
