@@ -31,6 +31,7 @@ SweepAndPrune::SweepAndPrune(const btVector3& worldMin, const btVector3& worldMa
   destroyedList_.reserve(capacity + 1);
   madeRank_.assign(capacity + 1, 0);
   made_.reserve(kMadeRoom);
+  passedMins_.reserve(kMadeRoom);
   newEdges_.reserve(kMadeRoom * 2);
   merged_.reserve(capacity * 2 + 2);
 }
@@ -170,34 +171,45 @@ void SweepAndPrune::InsertMade(btDispatcher* dispatcher) {
     edges[total + 1].m_pos = m_handleSentinel;
     m_pHandles[0].m_maxEdges[axis] = total + 1;
   }
-  for (size_t i = 0; i < made_.size(); ++i) PairMade(getHandle(made_[i].id), static_cast<unsigned>(i + 1), dispatcher);
+  // The last list read in one pass for all of them, in the order of its edges: each object's
+  // place on the other lists and whether it was made in this batch (and when).
+  const Edge* edges = m_pEdges[2];
+  if (lanes_.size() < total + 1) lanes_.resize(total + 1);
+  for (unsigned i = 1; i <= total; ++i) {
+    const Handle* owner = getHandle(edges[i].m_handle);
+    lanes_[i] = {edges[i].m_handle,    madeRank_[edges[i].m_handle] << 1 | edges[i].IsMax(),
+                 owner->m_minEdges[0], owner->m_maxEdges[0],
+                 owner->m_minEdges[1], owner->m_maxEdges[1]};
+  }
+  for (size_t i = 0; i < made_.size(); ++i) PairMade(static_cast<unsigned>(i + 1), dispatcher);
   for (const Made& made : made_) madeRank_[made.id] = 0;
   made_.clear();
 }
 
-void SweepAndPrune::PairMade(Handle* made, unsigned rank, btDispatcher* dispatcher) {
+void SweepAndPrune::PairMade(unsigned rank, btDispatcher* dispatcher) {
   // Bullet's min edge went down past every edge above its place then, adding a pair with each
   // object whose max edge it passed and that overlaps it on the other lists; its max edge went
   // down past the edges above its own place, taking the pair away again from each object whose
   // min edge it passed. The lists keep the order of the edges there then, with the objects made
-  // later among them: those are passed over.
-  const Edge* edges = m_pEdges[2];
-  const unsigned top = m_numHandles * 2;
-  const unsigned self = static_cast<unsigned>(made->m_uniqueId);
-  auto present = [&](unsigned id) { return id != self && (madeRank_[id] == 0 || madeRank_[id] < rank); };
-  for (unsigned i = top; i > made->m_minEdges[2]; --i) {
-    const Edge& edge = edges[i];
-    if (!edge.IsMax() || !present(edge.m_handle)) continue;
-    Handle* other = getHandle(edge.m_handle);
-    if (!testOverlap2D(made, other, 0, 1)) continue;
+  // later among them (and the object itself): those are passed over.
+  Handle* made = getHandle(made_[rank - 1].id);
+  const Lane self{0, 0, made->m_minEdges[0], made->m_maxEdges[0], made->m_minEdges[1], made->m_maxEdges[1]};
+  const unsigned lowestMax = made->m_maxEdges[2];
+  passedMins_.clear();
+  for (unsigned i = m_numHandles * 2; i > made->m_minEdges[2]; --i) {
+    const Lane& lane = lanes_[i];
+    if ((lane.rankAndMax >> 1) >= rank) continue;  // not in the lists then (made later, or itself)
+    if (self.max0 < lane.min0 || lane.max0 < self.min0 || self.max1 < lane.min1 || lane.max1 < self.min1) continue;
+    if (!(lane.rankAndMax & 1)) {
+      if (i > lowestMax) passedMins_.push_back(lane.id);
+      continue;
+    }
+    Handle* other = getHandle(lane.id);
     m_pairCache->addOverlappingPair(made, other);
     if (m_userPairCallback) m_userPairCallback->addOverlappingPair(made, other);
   }
-  for (unsigned i = top; i > made->m_maxEdges[2]; --i) {
-    const Edge& edge = edges[i];
-    if (edge.IsMax() || !present(edge.m_handle)) continue;
-    Handle* other = getHandle(edge.m_handle);
-    if (!testOverlap2D(made, other, 0, 1)) continue;
+  for (unsigned id : passedMins_) {
+    Handle* other = getHandle(id);
     m_pairCache->removeOverlappingPair(made, other, dispatcher);
     if (m_userPairCallback) m_userPairCallback->removeOverlappingPair(made, other, dispatcher);
   }

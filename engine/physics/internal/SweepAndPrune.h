@@ -53,9 +53,9 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
   // The new objects' edges merged in after the others of the same place (as Bullet's sort
   // leaves them), then their pairs, object by object in the order they were made.
   void InsertMade(btDispatcher* dispatcher);
-  // Bullet's pair updates for the new object `made` as its edges went down the last list:
-  // present are the objects already in then.
-  void PairMade(Handle* made, unsigned rank, btDispatcher* dispatcher);
+  // Bullet's pair updates for the new object of that rank (1 + its place in made_) as its edges
+  // went down the last list: present are the objects already in then.
+  void PairMade(unsigned rank, btDispatcher* dispatcher);
 
   std::vector<uint8_t> moved_;  // by handle: on the list below
   std::vector<unsigned> movedList_;
@@ -68,6 +68,13 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
   std::vector<Made> made_;
   std::vector<unsigned> madeRank_;  // by handle: 1 + its place in made_, 0 when not waiting
   std::vector<Edge> newEdges_, merged_;
+  struct Lane {
+    unsigned id;
+    unsigned rankAndMax;  // the owner's madeRank_ times two, plus one for a max edge
+    unsigned min0, max0, min1, max1;
+  };
+  std::vector<Lane> lanes_;  // the last list's edges, as InsertMade reads them
+  std::vector<unsigned> passedMins_;
 };
 
 }  // namespace engine::physics_detail
