@@ -353,6 +353,7 @@ TEST_F(InstancePoolTest, CopiesMadeAheadCoverWhatObjectsCanCopyAndNoNewPeakWhile
   // A new peak while the warming runs (ten alive: seven kept and three cloned) makes nothing more
   // ahead until the next warming, which also leaves what is already made alone.
   std::vector<GameObject*> copies;
+  copies.reserve(10);
   for (int i = 0; i < 10; ++i) copies.push_back(Instantiate(fan));
   for (int i = 0; i < 20; ++i) Step();
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
