@@ -334,8 +334,9 @@ void World::DeleteBuried(size_t count) {
 
 void World::RunDestruction() {
   DestroyDue();
-  // After this frame's destruction, so that a frame that destroyed a level frees none of it.
-  if (!busyWithObjects()) DeleteBuried(kDeletedPerFrame);
+  // After this frame's destruction, so that a frame that destroyed a level frees hardly any of
+  // it; a few still go in a busy frame, so that frames that stay busy do not keep every level.
+  DeleteBuried(busyWithObjects() ? kDeletedPerBusyFrame : kDeletedPerFrame);
 }
 
 void World::DestroyDue() {

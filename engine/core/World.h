@@ -202,9 +202,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> keptNodes_;  // a copy on its way to the recycler
   // Nodes of a large hierarchy destroyed whole (a level unloaded): dead to the game, deleted a
   // slice per frame, children first, so that freeing a level's memory does not land in one frame
-  // (and none in a frame busy with objects: not on top of the unload, a load or a first frame).
+  // (and only a few in a frame busy with objects: not on top of the unload, a load or a first frame).
   std::deque<std::unique_ptr<GameObject>> graveyard_;
-  static constexpr size_t kDeletedPerFrame = 256;
+  static constexpr size_t kDeletedPerFrame = 256, kDeletedPerBusyFrame = 16;
 
   std::vector<ServiceSlot> services_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind

@@ -38,6 +38,14 @@ class Counted : public Component {
   static inline int alive = 0;
 };
 
+// Makes objects every frame, more than a quiet frame holds.
+class Busy : public Behaviour {
+ public:
+  void Update() override {
+    for (int i = 0; i < 40; ++i) GameObject::Create("spark");
+  }
+};
+
 class LifecycleTest : public EngineTest {
  protected:
   LifecycleTest() { j.clear(); }
@@ -122,12 +130,25 @@ TEST_F(LifecycleTest, AHugeHierarchyDiesAtOnceAndItsMemoryGoesOverTheNextFrames)
   EXPECT_EQ(Journal(j.end() - 2, j.end()), (Journal{"S.OnDisable", "S.OnDestroy"}));
   EXPECT_TRUE(std::none_of(parts.begin(), parts.end(), [](const Ref<GameObject>& p) { return bool(p); }));
   EXPECT_EQ(GameObject::Find("part"), nullptr);
-  // ...and freed a slice per frame, none in that busy frame and not all in one.
-  EXPECT_EQ(Counted::alive, 1000);
+  // ...and freed a slice per frame: a few at most in that busy frame, not all in the next.
+  EXPECT_GT(Counted::alive, 950);
+  const int waiting = Counted::alive;
   Step();
   EXPECT_GT(Counted::alive, 0);
-  EXPECT_LT(Counted::alive, 1000);
+  EXPECT_LT(Counted::alive, waiting - 100);
   Step(8);
+  EXPECT_EQ(Counted::alive, 0);
+
+  // Frames that all stay busy still free a level, a few objects a frame.
+  auto* again = GameObject::Create("street");
+  for (int i = 0; i < 1000; ++i) {
+    auto* part = GameObject::Create("part");
+    part->transform().SetParent(&again->transform());
+    part->AddComponent<Counted>();
+  }
+  GameObject::Create("fireworks")->AddComponent<Busy>();
+  Destroy(again);
+  Step(100);
   EXPECT_EQ(Counted::alive, 0);
 }
 
