@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletAllocator.h"
 
 namespace engine {
 
@@ -39,5 +40,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+
+void Physics::ReserveAhead() { physics_detail::BulletAllocator::TopUp(); }
 
 }  // namespace engine
