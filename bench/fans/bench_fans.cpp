@@ -135,9 +135,9 @@ void BM_RagdollBurst(benchmark::State& state) {
     CrowdGame game(30);
     if (!jointed)
       for (FanController* fan : game.fans)
-        fan->RagdollVariant = TemplateRef("templates/fans/SingleBodyRagdoll.template.json",
-                                          World::Current().Service<ContentLibrary>().LoadTemplate(
-                                              "templates/fans/SingleBodyRagdoll.template.json", errors_));
+        fan->ragdollOverride = TemplateRef("templates/fans/SingleBodyRagdoll.template.json",
+                                           World::Current().Service<ContentLibrary>().LoadTemplate(
+                                               "templates/fans/SingleBodyRagdoll.template.json", errors_));
     GameObject* hitter = GameObject::Create("Hitter");
     hitter->transform().setPosition({0, 0.5f, 8});
     state.ResumeTiming();

@@ -22,12 +22,10 @@ void FanController::Start() {
   force = data.FanForce;
   int variants = static_cast<int>(data.FanAnimVariants.size());
   if (variants > 0) {
-    size_t i = static_cast<size_t>(Random::Range(0, variants));
-    animVariant = data.FanAnimVariants[i];
-    if (i < data.FanRagdollVariants.size())
-      RagdollVariant = data.FanRagdollVariants[i];
-    else
-      Log::Error("AllGameData: FanRagdollVariants has no entry " + std::to_string(i) + " to match FanAnimVariants");
+    variant_ = Random::Range(0, variants);
+    if (static_cast<size_t>(variant_) >= data.FanRagdollVariants.size())
+      Log::Error("AllGameData: FanRagdollVariants has no entry " + std::to_string(variant_) +
+                 " to match FanAnimVariants");
   }
   impulseOnPunch = data.FanImpulseOnPunch;
   if (LevelController* level = LevelController::Instance.Get()) VIP = level->VIP;
@@ -53,9 +51,24 @@ void FanController::OnDestroy() {
   if (GameObject* body = currentVaiant.Get()) Destroy(body);
 }
 
-void FanController::TakeBuffers(FanController& other) {
-  animVariant.TakeRoom(other.animVariant);
-  RagdollVariant.TakeRoom(other.RagdollVariant);
+namespace {
+
+const TemplateRef& VariantIn(const std::vector<TemplateRef>* variants, int i) {
+  static const TemplateRef none;
+  return variants && i >= 0 && static_cast<size_t>(i) < variants->size() ? (*variants)[static_cast<size_t>(i)] : none;
+}
+
+}  // namespace
+
+const TemplateRef& FanController::AnimVariant() const {
+  GameC* game = GameC::Instance.Get();
+  return VariantIn(game && game->AllGameData ? &game->AllGameData->FanAnimVariants : nullptr, variant_);
+}
+
+const TemplateRef& FanController::RagdollVariant() const {
+  if (!ragdollOverride.path.empty()) return ragdollOverride;
+  GameC* game = GameC::Instance.Get();
+  return VariantIn(game && game->AllGameData ? &game->AllGameData->FanRagdollVariants : nullptr, variant_);
 }
 
 void FanController::Unsubscribe() {
@@ -70,7 +83,7 @@ void FanController::ReplaceVariant(GameObject* body) {
 }
 
 void FanController::ShowAnimVariant() {
-  GameObject* body = Instantiate(animVariant);
+  GameObject* body = Instantiate(AnimVariant());
   if (body) body->transform().setPosition(transform().position() - Vector3(0, 0.5f, 0));
   ReplaceVariant(body);
   auto* animation = body ? body->GetComponent<FanAnimationController>() : nullptr;
@@ -84,7 +97,7 @@ void FanController::ShowAnimVariant() {
 }
 
 void FanController::ShowRagdollVariant() {
-  GameObject* body = Instantiate(RagdollVariant);
+  GameObject* body = Instantiate(RagdollVariant());
   if (body) body->transform().setPosition(transform().position());
   // The ragdoll keeps the clothes the fan ran in.
   GameObject* shown = currentVaiant.Get();
@@ -149,7 +162,7 @@ void FanController::OnPunch(Transform* fromWho) {
     Vector3 away = transform().position() - fromWho->position();
     if (glm::length(away) > 1e-6f) torso->AddForce(glm::normalize(away) * impulseOnPunch, ForceMode::Impulse);
   } else if (!torso) {
-    Log::Error(gameObject().name + ": the ragdoll " + RagdollVariant.path +
+    Log::Error(gameObject().name + ": the ragdoll " + RagdollVariant().path +
                " has no RagdollData torso with a rigid body");
   }
 

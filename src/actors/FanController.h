@@ -21,8 +21,8 @@ class FanController : public engine::Behaviour, public PunchableFlags {
   engine::Ref<engine::Rigidbody> rb;
   float impulseOnPunch = 0;
   engine::Ref<engine::GameObject> currentVaiant;
-  engine::TemplateRef animVariant;
-  engine::TemplateRef RagdollVariant;
+  // Another ragdoll than the game data's (a benchmark's one-body one); empty: the data's.
+  engine::TemplateRef ragdollOverride;
   // Seconds between the punch and the removal, fixed at set-up.
   float DelayToDestry = 0;
 
@@ -40,10 +40,12 @@ class FanController : public engine::Behaviour, public PunchableFlags {
 
   void Start() override;
   void OnDestroy() override;
-  // Reuse by the instance pool: the variants' template paths keep their room, not their values.
-  void TakeBuffers(FanController& other);
 
  private:
+  // The body it runs in and the ragdoll it falls as: the game data's pair picked at set-up,
+  // named there where used (a copy of their references would copy their paths).
+  const engine::TemplateRef& AnimVariant() const;
+  const engine::TemplateRef& RagdollVariant() const;
   void ShowAnimVariant();
   void ShowRagdollVariant();
   void ReplaceVariant(engine::GameObject* body);
@@ -55,4 +57,6 @@ class FanController : public engine::Behaviour, public PunchableFlags {
   void CheckMultiply();
   engine::Routine RemoveAfterDelay();
   void Unsubscribe();
+
+  int variant_ = -1;  // in the game data's FanAnimVariants and FanRagdollVariants
 };

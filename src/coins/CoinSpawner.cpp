@@ -7,16 +7,13 @@
 
 using namespace engine;
 
-void CoinSpawner::OnSpawnCoins(bool isDestoy) {
-  coinPref = GameC::Instance->AllGameData->CoinPref;
-  StartCoroutine(SpawnCoins(isDestoy));
-}
-
-void CoinSpawner::TakeBuffers(CoinSpawner& other) { coinPref.TakeRoom(other.coinPref); }
+void CoinSpawner::OnSpawnCoins(bool isDestoy) { StartCoroutine(SpawnCoins(isDestoy)); }
 
 Routine CoinSpawner::SpawnCoins(bool isDestroy) {
   for (int i = 0; i < CoinsEmount; ++i) {
-    if (GameObject* coin = Instantiate(coinPref)) {
+    // The game data's coin, named where it is used: a copy of its reference would copy its path.
+    GameC* game = GameC::Instance.Get();
+    if (GameObject* coin = game && game->AllGameData ? Instantiate(game->AllGameData->CoinPref) : nullptr) {
       auto* body = coin->GetComponent<Rigidbody>();
       coin->transform().setPosition(transform().position() + Vector3(0, 2, 0));
       coin->transform().SetParent(nullptr, true);
