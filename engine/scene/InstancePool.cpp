@@ -67,6 +67,11 @@ void InstancePool::CountReferences(const ContentLibrary& library) {
   }
 }
 
+void InstancePool::MakeRoom(GameObject& object) {
+  for (const auto& component : object.Components()) component->MakeRoom();
+  for (Transform* child : object.transform().children()) MakeRoom(child->gameObject());
+}
+
 size_t InstancePool::NodeCount(const GameObject& object) {
   size_t n = 1;
   for (const Transform* child : object.transform().children()) n += NodeCount(child->gameObject());
@@ -87,10 +92,13 @@ void InstancePool::WarmOne() {
   if (world_.objectChurn() > kQuietChurn) return;  // the frame is busy enough
   for (Kept& k : kept_) {
     if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= k.warmTo) continue;
-    // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
+    // Made as Instantiate makes a copy, but never woken (no call reaches it), given the room its
+    // first use fills, and kept at once.
     const CloneContext* context = nullptr;
     ++k.alive;  // until it dies, at once
-    world_.DestroyImmediate(Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context));
+    GameObject* copy = Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context);
+    MakeRoom(*copy);
+    world_.DestroyImmediate(copy);
     return;
   }
 }

@@ -32,6 +32,8 @@ void FanController::Start() {
   DelayToDestry = data.TimeToDestroy;
   rb = GetComponent<Rigidbody>();
   ShowAnimVariant();
+  // The ragdoll joins the running body before that goes at the frame's end.
+  transform().ReserveChildren(transform().childCount() + 1);
 
   UpdateBehaviour::Instance->OnFixedUpdate.Subscribe(this, &FanController::OnFixedUpdate);
   game.OnLevelEnd.Subscribe(this, &FanController::OnLevelEnd);
@@ -69,6 +71,11 @@ const TemplateRef& FanController::RagdollVariant() const {
   if (!ragdollOverride.path.empty()) return ragdollOverride;
   GameC* game = GameC::Instance.Get();
   return VariantIn(game && game->AllGameData ? &game->AllGameData->FanRagdollVariants : nullptr, variant_);
+}
+
+void FanController::MakeRoom() {
+  // The running body, then the ragdoll beside it for the rest of the punch's frame.
+  transform().ReserveChildren(transform().childCount() + 2);
 }
 
 void FanController::Unsubscribe() {

@@ -40,6 +40,7 @@ class FanController : public engine::Behaviour, public PunchableFlags {
 
   void Start() override;
   void OnDestroy() override;
+  void MakeRoom() override;
 
  private:
   // The body it runs in and the ragdoll it falls as: the game data's pair picked at set-up,
