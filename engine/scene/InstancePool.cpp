@@ -7,6 +7,7 @@
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Instantiate.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ void InstancePool::WarmOne() {
     const CloneContext* context = nullptr;
     ++k.alive;  // until it dies, at once
     GameObject* copy = Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context);
+    copy->name.reserve(copy->name.size() + detail::kCopySuffix.size());
     MakeRoom(*copy);
     world_.DestroyImmediate(copy);
     return;
