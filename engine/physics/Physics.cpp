@@ -41,6 +41,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
 
-void Physics::ReserveAhead() { physics_detail::BulletAllocator::TopUp(); }
+void Physics::ReserveAhead() {
+  PhysicsWorld::Current().ReserveAhead();
+  physics_detail::BulletAllocator::TopUp();
+}
 
 }  // namespace engine

@@ -30,7 +30,7 @@ class Physics {
                       uint32_t layerMask = ~0u, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   static void SyncTransforms();
   // Between levels: the memory the simulation draws on mid-play (its blocks for bodies, joints
-  // and touching pairs) made ahead, to half again the most a level has needed.
+  // and touching pairs, the solver's work arrays) made ahead, to half again the most needed.
   static void ReserveAhead();
 };
 

@@ -65,6 +65,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 void PhysicsWorld::SyncTransforms() { simulation_->SyncTransforms(); }
+void PhysicsWorld::ReserveAhead() { simulation_->ReserveAhead(); }
 
 void PhysicsWorld::Simulate(float dt) { simulation_->Step(dt); }
 

@@ -57,6 +57,8 @@ class PhysicsWorld final : public WorldService {
   // Pushes pending changes (new or changed colliders and bodies, moved
   // transforms) into the simulation. Steps and queries do this themselves.
   void SyncTransforms();
+  // Between levels: the memory a step draws on, made ahead (see Physics::ReserveAhead).
+  void ReserveAhead();
   // One step of `dt` seconds; the fixed-step hook calls it with Time.fixedDeltaTime.
   void Simulate(float dt);
   uint64_t stepCount() const;

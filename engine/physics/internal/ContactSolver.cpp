@@ -8,12 +8,39 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
   btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  size_t i = 0;
+  ForEachArray([&](auto& array) {
+    peaks_[i] = std::max(peaks_[i], array.size());
+    ++i;
+  });
   // With two friction directions rows come in pairs, interleaving reads rows by contact, and a
   // random order draws from the number of rows: those modes keep every row.
   constexpr int kKeepRows =
       SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS | SOLVER_RANDMIZE_ORDER;
   if (!(info.m_solverMode & kKeepRows)) DropIdleFrictionRows();
   return result;
+}
+
+template <class F>
+void ContactSolver::ForEachArray(F each) {
+  each(m_tmpSolverBodyPool);
+  each(m_tmpSolverContactConstraintPool);
+  each(m_tmpSolverNonContactConstraintPool);
+  each(m_tmpSolverContactFrictionConstraintPool);
+  each(m_tmpSolverContactRollingFrictionConstraintPool);
+  each(m_orderTmpConstraintPool);
+  each(m_orderNonContactConstraintPool);
+  each(m_orderFrictionConstraintPool);
+  each(m_tmpConstraintSizesPool);
+  each(newIndex_);
+}
+
+void ContactSolver::ReserveAhead() {
+  size_t i = 0;
+  ForEachArray([&](auto& array) {
+    int peak = peaks_[i++];
+    array.reserve(peak + peak / 2);
+  });
 }
 
 void ContactSolver::DropIdleFrictionRows() {

@@ -340,6 +340,8 @@ void Simulation::RefreshAllFilters() {
   }
 }
 
+void Simulation::ReserveAhead() { static_cast<ContactSolver&>(*solver_).ReserveAhead(); }
+
 void Simulation::SyncTransforms() {
   Flush();
   for (size_t i = 0; i < ownObjects_.size(); ++i) SyncOwnObject(*ownObjects_[i]);

@@ -55,6 +55,8 @@ class Simulation {
 
   void Flush();
   void SyncTransforms();
+  // Between levels: the solver's work arrays made ahead (see ContactSolver::ReserveAhead).
+  void ReserveAhead();
   void Step(float dt);
   uint64_t stepCount() const { return steps_; }
 
