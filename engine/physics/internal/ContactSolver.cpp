@@ -2,6 +2,13 @@
 
 namespace engine::physics_detail {
 
+void ContactSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  // Bullet reserves exactly the step's bodies, so each step with a body more than ever (ragdolls
+  // piling up) would take new memory: the room doubles instead.
+  if (m_tmpSolverBodyPool.capacity() < numBodies + 1) m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
+  btSequentialImpulseConstraintSolver::convertBodies(bodies, numBodies, info);
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,

@@ -18,6 +18,7 @@ class ContactSolver final : public btSequentialImpulseConstraintSolver {
   void ReserveAhead();
 
  protected:
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
