@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/internal/BulletAllocator.h"
 
 namespace engine {
 
@@ -40,10 +39,5 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
-
-void Physics::ReserveAhead() {
-  PhysicsWorld::Current().ReserveAhead();
-  physics_detail::BulletAllocator::TopUp();
-}
 
 }  // namespace engine

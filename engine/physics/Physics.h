@@ -29,9 +29,6 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask = ~0u, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   static void SyncTransforms();
-  // Between levels: the memory the simulation draws on mid-play (its blocks for bodies, joints
-  // and touching pairs, the solver's work arrays) made ahead, to half again the most needed.
-  static void ReserveAhead();
 };
 
 }  // namespace engine

@@ -43,7 +43,13 @@ void Tweener::Update() {
   if (!pending_.empty()) {
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
+    peakActive_ = std::max(peakActive_, active_.size());
   }
+}
+
+void Tweener::ReserveAhead() {
+  active_.reserve(peakActive_ + peakActive_ / 2);
+  pending_.reserve(peakPending_ + peakPending_ / 2);
 }
 
 template <class F>

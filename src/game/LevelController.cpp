@@ -1,8 +1,6 @@
 #include "game/LevelController.h"
 
-#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/InstancePool.h"
 #include "game/GameC.h"
 #include "input/InputSystem.h"
@@ -24,9 +22,10 @@ void LevelController::Start() {
   // The level's objects are awake: while it waits for its first touch, what they can spawn
   // (props' broken versions, fans' ragdolls) is made ahead.
   World::Current().Service<InstancePool>().WarmUp();
-  // And the pools' blocks that play draws on, to half again the most a level has used.
-  BlockPool::TopUp();
-  Physics::ReserveAhead();
+  // And the room play draws on, to half again the most a level has used.
+  World::Current().ReserveAhead();
+  // The multiplier phase's count subscribes mid-play (GameC::MultiplyController).
+  OnPunch.Reserve(1);
 }
 
 void LevelController::OnTouch() {
