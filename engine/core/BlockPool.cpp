@@ -84,7 +84,7 @@ void BlockPool::TopUp() {
   static bool prefilled = (Prefill(), true);
   (void)prefilled;
   for (size_t c = 0; c < kSizes.size(); ++c) {
-    size_t wanted = peakInUse[c] + peakInUse[c] / 2;
+    size_t wanted = 2 * peakInUse[c];
     while (inUse[c] + freeCount[c] < wanted) {
       auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
       systemAllocations.fetch_add(1, std::memory_order_relaxed);

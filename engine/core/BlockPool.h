@@ -28,7 +28,7 @@ class BlockPool {
   // Blocks taken from the system so far.
   static uint64_t SystemAllocations();
   // Between levels: each free list filled so that the blocks of its class (in use and free)
-  // reach half again the most ever in use at once, so that the next level's objects, copies
+  // reach twice the most ever in use at once, so that the next level's objects, copies
   // and routines find their blocks waiting instead of taking them from the system mid-play.
   static void TopUp();
 };

@@ -27,7 +27,7 @@ class WorldService {
  public:
   virtual ~WorldService() = default;
   // Between levels (see World::ReserveAhead): the room the service's lists take mid-play made
-  // now, to half again the most they have held.
+  // now, to twice the most they have held (each level is busier than the one before).
   virtual void ReserveAhead() {}
 };
 

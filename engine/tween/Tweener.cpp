@@ -48,8 +48,8 @@ void Tweener::Update() {
 }
 
 void Tweener::ReserveAhead() {
-  active_.reserve(peakActive_ + peakActive_ / 2);
-  pending_.reserve(peakPending_ + peakPending_ / 2);
+  active_.reserve(2 * peakActive_);
+  pending_.reserve(2 * peakPending_);
 }
 
 template <class F>

@@ -111,7 +111,7 @@ void BulletAllocator::TopUp() {
   if constexpr (!BlockPool::kPooling) return;
   std::lock_guard<std::mutex> guard(lock);
   for (uint32_t c = 0; c < kSizes.size(); ++c) {
-    size_t wanted = peakInUse[c] + peakInUse[c] / 2;
+    size_t wanted = 2 * peakInUse[c];
     while (inUse[c] + freeCount[c] < wanted) {
       auto* block = static_cast<FreeBlock*>(std::malloc(kSizes[c]));
       if (!block) return;

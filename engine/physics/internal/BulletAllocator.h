@@ -18,7 +18,7 @@ class BulletAllocator {
   // Blocks handed to Bullet and not given back yet (0 while the pool is off).
   static uint64_t BlocksInUse();
   // Between levels: each free list filled so that its size's blocks (in use and free) reach
-  // half again the most ever in use at once; the next level's ragdolls, joints and pairs then
+  // twice the most ever in use at once; the next level's ragdolls, joints and pairs then
   // find theirs waiting.
   static void TopUp();
   // Called with the size of every block taken from the system from now on (null: none), on

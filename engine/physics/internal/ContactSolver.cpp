@@ -46,7 +46,7 @@ void ContactSolver::ReserveAhead() {
   size_t i = 0;
   ForEachArray([&](auto& array) {
     int peak = peaks_[i++];
-    array.reserve(peak + peak / 2);
+    array.reserve(2 * peak);
   });
 }
 

@@ -12,7 +12,7 @@ namespace engine::physics_detail {
 // order, so what the solver computes is the same.
 class ContactSolver final : public btSequentialImpulseConstraintSolver {
  public:
-  // Between levels: each work array of a step given room for half again the most a step has
+  // Between levels: each work array of a step given room for twice the most a step has
   // used, so that a step with more bodies, contacts or joints than ever (a heap of ragdolls)
   // takes no memory.
   void ReserveAhead();

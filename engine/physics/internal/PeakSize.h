@@ -5,7 +5,7 @@
 namespace engine::physics_detail {
 
 // The most a work list has held, noted where it is filled: between levels its room is made
-// half again that (see PhysicsWorld::ReserveAhead), so that a busier step takes no memory.
+// twice that (see PhysicsWorld::ReserveAhead), so that a busier step takes no memory.
 struct PeakSize {
   size_t most = 0;
   template <class List>
@@ -14,7 +14,7 @@ struct PeakSize {
   }
   template <class List>
   void Reserve(List& list) const {
-    list.reserve(most + most / 2);
+    list.reserve(2 * most);
   }
 };
 

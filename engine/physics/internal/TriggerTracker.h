@@ -25,7 +25,7 @@ class TriggerTracker {
   void EndStep();
   // Drops every pair of a collider that leaves the simulation, so that its id can be reused.
   void Forget(int id);
-  // Between levels: room for half again the most pairs a step has had.
+  // Between levels: room for twice the most pairs a step has had.
   void ReserveAhead();
 
   const std::vector<uint64_t>& Began() const { return began_; }
