@@ -133,11 +133,11 @@ void BM_RagdollBurst(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     CrowdGame game(30);
+    const TemplateRef singleBody("templates/fans/SingleBodyRagdoll.template.json",
+                                 World::Current().Service<ContentLibrary>().LoadTemplate(
+                                     "templates/fans/SingleBodyRagdoll.template.json", errors_));
     if (!jointed)
-      for (FanController* fan : game.fans)
-        fan->RagdollVariant = TemplateRef("templates/fans/SingleBodyRagdoll.template.json",
-                                          World::Current().Service<ContentLibrary>().LoadTemplate(
-                                              "templates/fans/SingleBodyRagdoll.template.json", errors_));
+      for (FanController* fan : game.fans) fan->RagdollVariant = &singleBody;
     GameObject* hitter = GameObject::Create("Hitter");
     hitter->transform().setPosition({0, 0.5f, 8});
     state.ResumeTiming();

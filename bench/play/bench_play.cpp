@@ -1,15 +1,13 @@
 // The real game played headless on its first street level:
-//  1. allocations: after the first level, at least 600 steady frames of play (level after level, each
-//     level's end, load and first frames counted apart) and 600 on a level-end
-//     panel (operator new on the thread that runs the frames, and Bullet's
-//     allocator; other threads' are reported beside); fails unless 0.
+//  1. allocations: after the first level, at least 4000 frames of play (level after level, fans
+//     knocked over, props broken, coins thrown, the preferences written; each level's end, load
+//     and first frames counted apart) and 600 on a level-end panel (operator new on the thread
+//     that runs the frames, and Bullet's allocator; other threads' are reported beside); fails
+//     unless 0.
 //  2. frame times: minutes of play (3 by default) with a guard steered at the
 //     fans, the panel's button pressed at each level end; the distribution of
 //     whole frames, their processor time and that without the physics step, for
 //     play, level changes and frames that save apart.
-// Frames that hand a write of the preferences file over, and frames around those in
-// which objects were made or destroyed (a fan knocked over, a coin thrown), are
-// counted apart: the check is on the steady frames.
 //  3. saves (only when asked): what an immediate save costs the frame.
 //  4. reads (only when asked): what reading a level's scene costs, first and again.
 // Arguments: "alloc", "frames", "saves" or "reads" runs one part; "unsteered" leaves the guard alone
@@ -44,23 +42,15 @@ std::pair<size_t, size_t> ObjectCounts(World& world) {
           static_cast<size_t>(std::count_if(objects.begin(), objects.end(), [](auto* o) { return o; }))};
 }
 
-// A frame within this many frames of one that made or destroyed objects belongs to
-// that event: what was made starts, binds its rig, starts its routines and tweens
-// (a coin takes off after a delay); what is about to be made is being prepared.
-constexpr int kEventBefore = 5, kEventAfter = 40;
-
 struct AllocationWindow {
   int frames = 0;
-  uint64_t steady = 0;  // allocations in the frames outside events and preference writes
-  uint64_t steadyBullet = 0;
-  uint64_t steadyOtherThreads = 0;  // made meanwhile by other threads (the preference writer's), not counted above
-  int steadyFrames = 0;
-  int steadyFramesAllocating = 0;
-  int eventFrames = 0;
-  uint64_t inEvents = 0;
-  uint64_t inEventsBullet = 0;
-  int prefsFrames = 0;
-  uint64_t inPrefs = 0;
+  uint64_t counted = 0;  // allocations in the frames outside level changes
+  uint64_t countedBullet = 0;
+  uint64_t countedOtherThreads = 0;  // made meanwhile by other threads (the preference writer's), not counted above
+  int countedFrames = 0;
+  int countedFramesAllocating = 0;
+  int eventFrames = 0;  // of the counted, those that made or destroyed objects
+  int prefsFrames = 0;  // of the counted, those that handed a preferences write over
   int changeFrames = 0;
   uint64_t inChanges = 0;
 };
@@ -75,38 +65,29 @@ AllocationWindow Classify(const std::vector<FrameRecord>& records, int frames, i
   w.frames = frames;
   for (int i = 0; i < frames; ++i) {
     const FrameRecord& r = records[static_cast<size_t>(i)];
-    bool nearEvent = false;
-    for (int j = std::max(0, i - kEventAfter); j <= std::min(frames - 1, i + kEventBefore); ++j)
-      nearEvent = nearEvent || records[static_cast<size_t>(j)].event;
     if (r.change) {
       ++w.changeFrames;
       w.inChanges += r.made;
-    } else if (r.prefs) {
-      ++w.prefsFrames;
-      w.inPrefs += r.made;
-    } else if (nearEvent) {
-      ++w.eventFrames;
-      w.inEvents += r.made;
-      w.inEventsBullet += r.bullet;
-    } else {
-      ++w.steadyFrames;
-      w.steady += r.made;
-      w.steadyBullet += r.bullet;
-      w.steadyOtherThreads += r.otherThreads;
-      w.steadyFramesAllocating += r.made > 0;
-      if (trace > 0 && r.made > 0)
-        std::fprintf(stderr, "== steady frame %d: %llu allocations\n", i, static_cast<unsigned long long>(r.made));
+      continue;
     }
+    ++w.countedFrames;
+    w.eventFrames += r.event;
+    w.prefsFrames += r.prefs;
+    w.counted += r.made;
+    w.countedBullet += r.bullet;
+    w.countedOtherThreads += r.otherThreads;
+    w.countedFramesAllocating += r.made > 0;
+    if (trace > 0 && r.made > 0)
+      std::fprintf(stderr, "== counted frame %d: %llu allocations\n", i, static_cast<unsigned long long>(r.made));
   }
   return w;
 }
 
 // Frames, each made by `frame` (which says whether it belongs to a level change), until
-// `steadyWanted` of them are steady (each with the frames after it that could still make
-// it part of an event). Nothing in the loop allocates on the benchmark's side: the
-// records are made before it.
+// `wanted` of them are counted (outside level changes). Nothing in the loop allocates on
+// the benchmark's side: the records are made before it.
 template <class MakeFrame>
-AllocationWindow CountFrames(PlaySession& session, int steadyWanted, int trace, MakeFrame frame) {
+AllocationWindow CountFrames(PlaySession& session, int wanted, int trace, MakeFrame frame) {
   constexpr int kMostFrames = 20000;
   std::vector<FrameRecord> records(kMostFrames);
   alloc_count::TraceNext(trace);
@@ -129,27 +110,25 @@ AllocationWindow CountFrames(PlaySession& session, int steadyWanted, int trace, 
                    : r.prefs ? "a preference write"
                    : r.event ? "an event"
                              : "plain");
-    if (n % 60 == 59 && n + 1 > kEventBefore &&
-        Classify(records, n + 1 - kEventBefore, 0).steadyFrames >= steadyWanted) {
+    if (n % 60 == 59 && Classify(records, n + 1, 0).countedFrames >= wanted) {
       ++n;
       break;
     }
   }
   alloc_count::TraceNext(0);
-  // The last few frames only looked ahead at what follows them.
-  return Classify(records, std::max(0, n - kEventBefore), trace);
+  return Classify(records, n, trace);
 }
 
 bool Report(const char* what, const AllocationWindow& w) {
   auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
-  std::printf("%d frames %s: %llu allocations (Bullet %llu) in the %d steady frames, %d of which allocate\n", w.frames,
-              what, n(w.steady), n(w.steadyBullet), w.steadyFrames, w.steadyFramesAllocating);
-  std::printf("  meanwhile on other threads (the preference writer): %llu allocations\n", n(w.steadyOtherThreads));
   std::printf(
-      "  apart: %d frames around objects made or destroyed, %llu allocations (Bullet %llu); %d frames writing the "
-      "preferences, %llu allocations; %d frames of level changes, %llu allocations\n",
-      w.eventFrames, n(w.inEvents), n(w.inEventsBullet), w.prefsFrames, n(w.inPrefs), w.changeFrames, n(w.inChanges));
-  return w.steady == 0;
+      "%d frames %s: %llu allocations (Bullet %llu) in the %d frames outside level changes, %d of which allocate\n",
+      w.frames, what, n(w.counted), n(w.countedBullet), w.countedFrames, w.countedFramesAllocating);
+  std::printf("  among those: %d frames that made or destroyed objects, %d that handed a preferences write over\n",
+              w.eventFrames, w.prefsFrames);
+  std::printf("  meanwhile on other threads (the preference writer): %llu allocations\n", n(w.countedOtherThreads));
+  std::printf("  apart: %d frames of level changes, %llu allocations\n", w.changeFrames, n(w.inChanges));
+  return w.counted == 0;
 }
 
 // Play as a player plays it, level after level: the guard steered at the fans; at a level's
@@ -212,11 +191,12 @@ int Allocations(int trace) {
   for (int i = 0; i < LevelCycle::kWarmUp; ++i) levels.Frame();
   for (int i = 0; i < 20000 && levels.playing(); ++i) levels.Frame();
   for (int i = 0; i < 20000 && !levels.playing(); ++i) levels.Frame();
-  constexpr int kSteadyWanted = 600;
-  AllocationWindow play = CountFrames(session, kSteadyWanted, trace, [&] { return levels.Frame(); });
+  // Play long enough for a few levels' worth of fans knocked over, props broken and coins thrown.
+  constexpr int kPlayWanted = 4000, kPanelWanted = 600;
+  AllocationWindow play = CountFrames(session, kPlayWanted, trace, [&] { return levels.Frame(); });
   bool ok = Report("of play", play);
-  if (play.steadyFrames < kSteadyWanted) {
-    std::printf("FAIL: only %d steady frames of play, %d wanted\n", play.steadyFrames, kSteadyWanted);
+  if (play.countedFrames < kPlayWanted) {
+    std::printf("FAIL: only %d frames of play, %d wanted\n", play.countedFrames, kPlayWanted);
     ok = false;
   }
   for (int i = 0; i < 6000 && !levels.playing(); ++i) levels.Frame();
@@ -226,12 +206,12 @@ int Allocations(int trace) {
     return 1;
   }
   for (int i = 0; i < 60; ++i) session.Frame(false);  // the panel fades in
-  AllocationWindow panel = CountFrames(session, kSteadyWanted, trace, [&] {
+  AllocationWindow panel = CountFrames(session, kPanelWanted, trace, [&] {
     session.Frame(false);
     return false;
   });
   ok = Report(session.result() ? "on the win panel" : "on the lose panel", panel) && ok;
-  if (!ok) std::printf("FAIL: frames allocate in steady state\n");
+  if (!ok) std::printf("FAIL: frames of play allocate\n");
   return ok ? 0 : 1;
 }
 

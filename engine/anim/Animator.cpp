@@ -116,32 +116,33 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) {
   Log::Warning(message, this);
 }
 
-void Animator::Declare(const std::string& name, const Value& value) {
+void Animator::Declare(std::string_view name, const Value& value) {
   if (values_.size() < valueNames_.size())
     valueNames_[values_.size()] = name;
   else
-    valueNames_.push_back(name);
+    valueNames_.emplace_back(name);
   values_.push_back(value);
 }
 
-int Animator::Find(const std::string& name) const {
+int Animator::Find(std::string_view name) const {
   for (size_t i = 0; i < values_.size(); ++i)
     if (valueNames_[i] == name) return static_cast<int>(i);
   return -1;
 }
 
-const Animator::Value* Animator::Lookup(const std::string& name) const {
+const Animator::Value* Animator::Lookup(std::string_view name) const {
   int index = Find(name);
   return index >= 0 ? &values_[static_cast<size_t>(index)] : nullptr;
 }
 
-Animator::Value* Animator::ForWrite(const std::string& name, AnimatorParameterType type) {
+Animator::Value* Animator::ForWrite(std::string_view name, AnimatorParameterType type) {
   EnsureBuilt();
   settled_ = false;
   int index = Find(name);
   if (index < 0) {
     if (!controller.states.empty())
-      WarnOnce("param:" + name, "Animator on '" + gameObject().name + "' has no parameter '" + name + "'");
+      WarnOnce("param:" + std::string(name),
+               "Animator on '" + gameObject().name + "' has no parameter '" + std::string(name) + "'");
     index = static_cast<int>(values_.size());
     Declare(name, {type});
     std::erase_if(unlinked_, [&](const std::pair<std::string, size_t>& u) {
@@ -153,50 +154,50 @@ Animator::Value* Animator::ForWrite(const std::string& name, AnimatorParameterTy
   }
   Value* v = &values_[static_cast<size_t>(index)];
   if (v->type != type) {
-    WarnOnce("type:" + name, "Animator on '" + gameObject().name + "': '" + name + "' is a " + TypeName(v->type) +
-                                 ", not a " + TypeName(type));
+    WarnOnce("type:" + std::string(name), "Animator on '" + gameObject().name + "': '" + std::string(name) + "' is a " +
+                                              TypeName(v->type) + ", not a " + TypeName(type));
     return nullptr;
   }
   return v;
 }
 
-void Animator::SetTrigger(const std::string& name) {
+void Animator::SetTrigger(std::string_view name) {
   if (Value* v = ForWrite(name, AnimatorParameterType::Trigger)) v->b = true;
 }
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ResetTrigger(std::string_view name) {
   if (Value* v = ForWrite(name, AnimatorParameterType::Trigger)) v->b = false;
 }
-void Animator::SetBool(const std::string& name, bool value) {
+void Animator::SetBool(std::string_view name, bool value) {
   if (Value* v = ForWrite(name, AnimatorParameterType::Bool)) v->b = value;
 }
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloat(std::string_view name, float value) {
   if (Value* v = ForWrite(name, AnimatorParameterType::Float)) v->f = value;
 }
-void Animator::SetInteger(const std::string& name, int value) {
+void Animator::SetInteger(std::string_view name, int value) {
   if (Value* v = ForWrite(name, AnimatorParameterType::Int)) v->i = value;
 }
 
-bool Animator::GetTrigger(const std::string& name) {
+bool Animator::GetTrigger(std::string_view name) {
   EnsureBuilt();
   const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Trigger && v->b;
 }
-bool Animator::GetBool(const std::string& name) {
+bool Animator::GetBool(std::string_view name) {
   EnsureBuilt();
   const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Bool && v->b;
 }
-float Animator::GetFloat(const std::string& name) {
+float Animator::GetFloat(std::string_view name) {
   EnsureBuilt();
   const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Float ? v->f : 0.0f;
 }
-int Animator::GetInteger(const std::string& name) {
+int Animator::GetInteger(std::string_view name) {
   EnsureBuilt();
   const Value* v = Lookup(name);
   return v && v->type == AnimatorParameterType::Int ? v->i : 0;
 }
-bool Animator::HasParameter(const std::string& name) {
+bool Animator::HasParameter(std::string_view name) {
   EnsureBuilt();
   return Find(name) >= 0;
 }

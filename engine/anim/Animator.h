@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -34,18 +35,22 @@ class Animator : public Behaviour {
   bool unscaledTime = false;
   bool keepStateOnDisable = false;
 
+  // Builds its parameters and links to the graph now, as its first use would: for an animator
+  // first used mid-play on an object kept hidden until then (a figure shown at the level's end).
+  void Prepare() { EnsureBuilt(); }
+
   // Parameters. Setting an undeclared one declares it with the setter's type
   // (warning once when the graph has states); getting one answers the default.
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
-  bool GetTrigger(const std::string& name);  // set and not yet consumed
-  void SetBool(const std::string& name, bool value);
-  bool GetBool(const std::string& name);
-  void SetFloat(const std::string& name, float value);
-  float GetFloat(const std::string& name);
-  void SetInteger(const std::string& name, int value);
-  int GetInteger(const std::string& name);
-  bool HasParameter(const std::string& name);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool GetTrigger(std::string_view name);  // set and not yet consumed
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name);
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name);
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name);
+  bool HasParameter(std::string_view name);
 
   // Jumps to a state at once, ending any transition.
   void Play(const std::string& stateName, float normalizedTime = 0);
@@ -107,9 +112,9 @@ class Animator : public Behaviour {
 
   void EnsureBuilt();
   void Link();
-  int Find(const std::string& name) const;  // index into values_, -1 when undeclared
-  const Value* Lookup(const std::string& name) const;
-  Value* ForWrite(const std::string& name, AnimatorParameterType type);
+  int Find(std::string_view name) const;  // index into values_, -1 when undeclared
+  const Value* Lookup(std::string_view name) const;
+  Value* ForWrite(std::string_view name, AnimatorParameterType type);
   void WarnOnce(const std::string& key, const std::string& message);
   int StateIndex(const std::string& name) const;
   const AnimatorState* StateAt(int index) const;
@@ -123,7 +128,7 @@ class Animator : public Behaviour {
   void ApplyPose();
 
   // Declares a parameter at the end of values_, its name in the next of valueNames_.
-  void Declare(const std::string& name, const Value& value);
+  void Declare(std::string_view name, const Value& value);
 
   // Parallel to values_; the names past values_.size() are spares kept for their room (a graph
   // linked again, or a pooled copy, writes its names into them).

@@ -10,13 +10,15 @@ namespace engine {
 namespace {
 
 struct AudioState : WorldService {
-  explicit AudioState(World&) : mixer(std::make_shared<Mixer>(Audio::kSampleRate)) {}
+  explicit AudioState(World&) : mixer(std::make_shared<Mixer>(Audio::kSampleRate)) {
+    recent.reserve(Audio::kRecentKept);  // its room taken once, not a block every few sounds
+  }
   ~AudioState() override {
     output.reset();  // the device stops pulling before the mixer goes
   }
   std::shared_ptr<Mixer> mixer;
   std::shared_ptr<AudioOutput> output;
-  std::deque<std::string> recent;
+  std::vector<std::string> recent;
   uint64_t playedCount = 0;
   std::map<std::string, uint64_t, std::less<>> playedByName;  // one entry per clip name
 };
@@ -27,19 +29,18 @@ AudioState& State() { return World::Current().Service<AudioState>(); }
 
 void Audio::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
   AudioState& s = State();
-  std::string name = clip ? clip->name() : std::string();
-  if (!s.mixer->Play(std::move(clip), volume)) return;
+  if (!s.mixer->Play(clip, volume)) return;
+  std::string_view name = clip ? std::string_view(clip->name()) : std::string_view();
   ++s.playedCount;
   auto counted = s.playedByName.find(name);
-  if (counted == s.playedByName.end()) counted = s.playedByName.emplace(name, 0).first;
+  if (counted == s.playedByName.end()) counted = s.playedByName.emplace(std::string(name), 0).first;
   ++counted->second;
   if (s.recent.size() < kRecentKept) {
-    s.recent.push_back(std::move(name));
+    s.recent.emplace_back(name);
   } else {
-    // Full: the oldest entry's place takes the newest name (a deque popped at the front and
-    // pushed at the back would take a new block every few sounds).
+    // Full: the oldest entry's place, and its room, take the newest name.
     std::rotate(s.recent.begin(), s.recent.begin() + 1, s.recent.end());
-    s.recent.back() = std::move(name);
+    s.recent.back().assign(name);
   }
 }
 
@@ -66,7 +67,7 @@ uint64_t Audio::PlayedCount(std::string_view name) {
   return counted == s.playedByName.end() ? 0 : counted->second;
 }
 
-const std::deque<std::string>& Audio::RecentlyPlayed() { return State().recent; }
+const std::vector<std::string>& Audio::RecentlyPlayed() { return State().recent; }
 const std::shared_ptr<Mixer>& Audio::mixer() { return State().mixer; }
 
 void Audio::SetOutput(std::shared_ptr<AudioOutput> output) {

@@ -37,7 +37,7 @@ class Audio {
   static uint64_t PlayedCount();
   static uint64_t PlayedCount(std::string_view name);
   // The names of the latest effects started, oldest first; at most kRecentKept.
-  static const std::deque<std::string>& RecentlyPlayed();
+  static const std::vector<std::string>& RecentlyPlayed();
   // The mixer the output pulls from.
   static const std::shared_ptr<Mixer>& mixer();
   // Where the sound goes (null: nowhere; the mixer still runs when pulled).

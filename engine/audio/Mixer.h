@@ -17,7 +17,8 @@ class Mixer {
  public:
   static constexpr int kMaxVoices = 16;
 
-  explicit Mixer(int sampleRate = 44100) : sampleRate_(sampleRate) {}
+  // The voices' room is taken once: a sound started mid-play takes none.
+  explicit Mixer(int sampleRate = 44100) : sampleRate_(sampleRate) { voices_.reserve(kMaxVoices); }
 
   int sampleRate() const { return sampleRate_; }
   // False when muted: the effect is not started.

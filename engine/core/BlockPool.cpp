@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -18,6 +19,7 @@ struct FreeBlock {
 
 std::mutex lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
+std::array<size_t, kSizes.size()> freeCount{}, inUse{}, peakInUse{};
 std::atomic<uint64_t> systemAllocations{0};
 
 // Room for a busy level from the first block on (about 0.6 MB), so that a new peak of
@@ -32,6 +34,7 @@ void Prefill() {
       auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
       block->next = freeLists[c];
       freeLists[c] = block;
+      ++freeCount[c];
     }
 }
 
@@ -49,8 +52,10 @@ void* BlockPool::Allocate(size_t size) {
     std::lock_guard<std::mutex> guard(lock);
     static bool prefilled = (Prefill(), true);
     (void)prefilled;
+    peakInUse[c] = std::max(peakInUse[c], ++inUse[c]);
     if (FreeBlock* block = freeLists[c]) {
       freeLists[c] = block->next;
+      --freeCount[c];
       return block;
     }
   }
@@ -69,6 +74,25 @@ void BlockPool::Release(void* block, size_t size) noexcept {
   auto* free = static_cast<FreeBlock*>(block);
   free->next = freeLists[c];
   freeLists[c] = free;
+  ++freeCount[c];
+  --inUse[c];
+}
+
+void BlockPool::TopUp() {
+  if constexpr (!kPooling) return;
+  std::lock_guard<std::mutex> guard(lock);
+  static bool prefilled = (Prefill(), true);
+  (void)prefilled;
+  for (size_t c = 0; c < kSizes.size(); ++c) {
+    size_t wanted = 2 * peakInUse[c];
+    while (inUse[c] + freeCount[c] < wanted) {
+      auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
+      systemAllocations.fetch_add(1, std::memory_order_relaxed);
+      block->next = freeLists[c];
+      freeLists[c] = block;
+      ++freeCount[c];
+    }
+  }
 }
 
 uint64_t BlockPool::SystemAllocations() { return systemAllocations.load(); }

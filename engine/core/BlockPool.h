@@ -27,6 +27,10 @@ class BlockPool {
   static void Release(void* block, size_t size) noexcept;
   // Blocks taken from the system so far.
   static uint64_t SystemAllocations();
+  // Between levels: each free list filled so that the blocks of its class (in use and free)
+  // reach twice the most ever in use at once, so that the next level's objects, copies
+  // and routines find their blocks waiting instead of taking them from the system mid-play.
+  static void TopUp();
 };
 
 // A base for small objects made and dropped all the time: their new and delete take and give

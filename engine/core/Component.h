@@ -41,6 +41,9 @@ class Component : public Object {
   virtual void OnDestroy() {}
   // The object's parent changed (directly or through an ancestor).
   virtual void OnTransformParentChanged() {}
+  // On a copy made ahead for reuse, never woken: takes the room its first use fills (buffers
+  // kept through the reuse), so that the use, mid-play, takes none.
+  virtual void MakeRoom() {}
 
  protected:
   enum class Kind : unsigned char { Plain, Behaviour, Transform };

@@ -57,6 +57,8 @@ class CallbackListBase {
   void Unsubscribe(const Object* owner, int id) { Remove(MakeKey(owner, id)); }
 
   int Count() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
+  // Room for `count` entries, taken now: for a list first subscribed to mid-play.
+  void Reserve(size_t count) { Writable().reserve(count); }
   void Clear() { entries_.reset(); }
 
  protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,8 @@ class Transform final : public Component {
   Transform* parent() const { return parent_; }
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for this many children: adding them takes no memory.
+  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   Transform* Find(std::string_view childName) const;  // direct children, by name
   Transform* root();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceRecycler.h"
 #include "engine/core/Log.h"
@@ -161,6 +162,11 @@ void World::RunHooks(FramePhase phase) {
     }
   }
   if (removed) std::erase_if(list, [](const Hook& h) { return h.id == 0; });
+}
+
+void World::ReserveAhead() {
+  for (auto& s : services_) s.service->ReserveAhead();
+  BlockPool::TopUp();
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {

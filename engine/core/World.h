@@ -26,6 +26,9 @@ class Prefs;
 class WorldService {
  public:
   virtual ~WorldService() = default;
+  // Between levels (see World::ReserveAhead): the room the service's lists take mid-play made
+  // now, to twice the most they have held (each level is busier than the one before).
+  virtual void ReserveAhead() {}
 };
 
 struct WorldOptions {
@@ -89,6 +92,11 @@ class World {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   // Destroys the scene's objects at once and forgets the scene.
   void UnloadScene(Scene& scene);
+
+  // Between levels, while a level waits for its first touch: every service's and the block
+  // pools' room made ahead (see WorldService::ReserveAhead, BlockPool::TopUp), so that play,
+  // even busier than before, takes no memory.
+  void ReserveAhead();
 
   // Services are made on first use and live until the world ends.
   template <class T>

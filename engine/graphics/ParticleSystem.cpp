@@ -30,6 +30,8 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) particles_.clear();
 }
 
+void ParticleSystem::MakeRoom() { particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0))); }
+
 void ParticleSystem::TakeBuffers(ParticleSystem& other) {
   particles_.swap(other.particles_);
   particles_.clear();

@@ -57,6 +57,7 @@ class ParticleSystem : public Behaviour {
 
   // Reuse by the instance pool: swaps the particle buffer with `other`'s and empties it.
   void TakeBuffers(ParticleSystem& other);
+  void MakeRoom() override;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/Simulation.h"
 
 namespace engine {
@@ -65,6 +66,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 void PhysicsWorld::SyncTransforms() { simulation_->SyncTransforms(); }
+void PhysicsWorld::ReserveAhead() {
+  simulation_->ReserveAhead();
+  physics_detail::BulletAllocator::TopUp();
+}
 
 void PhysicsWorld::Simulate(float dt) { simulation_->Step(dt); }
 

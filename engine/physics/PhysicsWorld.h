@@ -57,6 +57,9 @@ class PhysicsWorld final : public WorldService {
   // Pushes pending changes (new or changed colliders and bodies, moved
   // transforms) into the simulation. Steps and queries do this themselves.
   void SyncTransforms();
+  // Between levels: what a step draws on mid-play (Bullet's blocks for bodies, joints and
+  // touching pairs, the solver's work arrays) made ahead, to twice the most needed.
+  void ReserveAhead() override;
   // One step of `dt` seconds; the fixed-step hook calls it with Time.fixedDeltaTime.
   void Simulate(float dt);
   uint64_t stepCount() const;

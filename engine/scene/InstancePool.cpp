@@ -7,6 +7,7 @@
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Instantiate.h"
 
 namespace engine {
 
@@ -73,6 +74,11 @@ bool InstancePool::CountReferences() {
   return countedTo_ >= objects.size();
 }
 
+void InstancePool::MakeRoom(GameObject& object) {
+  for (const auto& component : object.Components()) component->MakeRoom();
+  for (Transform* child : object.transform().children()) MakeRoom(child->gameObject());
+}
+
 size_t InstancePool::NodeCount(const GameObject& object) {
   size_t n = 1;
   for (const Transform* child : object.transform().children()) n += NodeCount(child->gameObject());
@@ -98,10 +104,14 @@ void InstancePool::WarmOne() {
   }
   for (Kept& k : kept_) {
     if (k.prototype->IsDestroyPending() || k.alive + k.instances.size() >= k.warmTo) continue;
-    // Made as Instantiate makes a copy, but never woken (no call reaches it), and kept at once.
+    // Made as Instantiate makes a copy, but never woken (no call reaches it), given the room its
+    // first use fills, and kept at once.
     const CloneContext* context = nullptr;
     ++k.alive;  // until it dies, at once
-    world_.DestroyImmediate(Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context));
+    GameObject* copy = Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context);
+    copy->name.reserve(copy->name.size() + detail::kCopySuffix.size());
+    MakeRoom(*copy);
+    world_.DestroyImmediate(copy);
     return;
   }
 }

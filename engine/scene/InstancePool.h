@@ -96,6 +96,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
   GameObject* Clone(const GameObject& prototype, Scene& scene, Transform* parent, const TypeRegistry& registry,
                     const CloneContext** context);
   static size_t NodeCount(const GameObject& object);
+  static void MakeRoom(GameObject& object);
   static size_t WarmTarget(const Kept& kept);
   // Counts the references of the next slice of the world's objects; true once all are counted.
   bool CountReferences();

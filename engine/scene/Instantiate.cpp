@@ -27,7 +27,7 @@ Object* InstantiateFor(const GameObject* original, const Object* part, const Ins
   const CloneContext* context = nullptr;
   GameObject* copy = world.Service<InstancePool>().Copy(*original, *scene, parent, library.registry(), &context);
   copy->name = original->name;
-  copy->name += "(Clone)";
+  copy->name += kCopySuffix;
   Transform& t = copy->transform();
   if (pose) {
     t.SetPositionAndRotation(pose->position, pose->rotation);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <type_traits>
 
 #include "engine/assets/TemplateRef.h"
@@ -32,6 +33,9 @@ GameObject* Instantiate(const TemplateRef& original, const Vector3& position, co
                         Transform* parent);
 
 namespace detail {
+// What a copy's name gets after its original's.
+inline constexpr std::string_view kCopySuffix = "(Clone)";
+
 struct InstantiatePose {
   bool world = false;  // position/rotation given in world space
   Vector3 position{0};

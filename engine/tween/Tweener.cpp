@@ -43,7 +43,13 @@ void Tweener::Update() {
   if (!pending_.empty()) {
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
+    peakActive_ = std::max(peakActive_, active_.size());
   }
+}
+
+void Tweener::ReserveAhead() {
+  active_.reserve(2 * peakActive_);
+  pending_.reserve(2 * peakPending_);
 }
 
 template <class F>

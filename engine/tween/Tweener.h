@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@ class Tweener final : public WorldService {
   template <class C>
   std::shared_ptr<C> Add(std::shared_ptr<C> core) {
     core->madeInFrame = world_.clock().frameCount;
-    (updating_ ? pending_ : active_).push_back(core);
+    auto& list = updating_ ? pending_ : active_;
+    list.push_back(core);
+    size_t& peak = updating_ ? peakPending_ : peakActive_;
+    peak = std::max(peak, list.size());
     return core;
   }
 
@@ -41,6 +45,7 @@ class Tweener final : public WorldService {
   int ActiveCount() const;
 
   void Update();
+  void ReserveAhead() override;
 
  private:
   template <class F>
@@ -51,6 +56,7 @@ class Tweener final : public WorldService {
   bool updating_ = false;
   std::vector<std::shared_ptr<TweenCore>> active_;
   std::vector<std::shared_ptr<TweenCore>> pending_;  // made during Update
+  size_t peakActive_ = 0, peakPending_ = 0;          // the most each has held
 };
 
 }  // namespace engine

@@ -23,9 +23,9 @@ void FanController::Start() {
   int variants = static_cast<int>(data.FanAnimVariants.size());
   if (variants > 0) {
     size_t i = static_cast<size_t>(Random::Range(0, variants));
-    animVariant = data.FanAnimVariants[i];
+    animVariant = &data.FanAnimVariants[i];
     if (i < data.FanRagdollVariants.size())
-      RagdollVariant = data.FanRagdollVariants[i];
+      RagdollVariant = &data.FanRagdollVariants[i];
     else
       Log::Error("AllGameData: FanRagdollVariants has no entry " + std::to_string(i) + " to match FanAnimVariants");
   }
@@ -34,6 +34,8 @@ void FanController::Start() {
   DelayToDestry = data.TimeToDestroy;
   rb = GetComponent<Rigidbody>();
   ShowAnimVariant();
+  // The ragdoll joins the running body before that goes at the frame's end.
+  transform().ReserveChildren(transform().childCount() + 1);
 
   UpdateBehaviour::Instance->OnFixedUpdate.Subscribe(this, &FanController::OnFixedUpdate);
   game.OnLevelEnd.Subscribe(this, &FanController::OnLevelEnd);
@@ -53,9 +55,17 @@ void FanController::OnDestroy() {
   if (GameObject* body = currentVaiant.Get()) Destroy(body);
 }
 
-void FanController::TakeBuffers(FanController& other) {
-  animVariant.TakeRoom(other.animVariant);
-  RagdollVariant.TakeRoom(other.RagdollVariant);
+namespace {
+// A body not chosen (no variants in the game data) is an empty reference: nothing is made.
+const TemplateRef& Chosen(const TemplateRef* variant) {
+  static const TemplateRef none;
+  return variant ? *variant : none;
+}
+}  // namespace
+
+void FanController::MakeRoom() {
+  // The running body, then the ragdoll beside it for the rest of the punch's frame.
+  transform().ReserveChildren(transform().childCount() + 2);
 }
 
 void FanController::Unsubscribe() {
@@ -70,7 +80,7 @@ void FanController::ReplaceVariant(GameObject* body) {
 }
 
 void FanController::ShowAnimVariant() {
-  GameObject* body = Instantiate(animVariant);
+  GameObject* body = Instantiate(Chosen(animVariant));
   if (body) body->transform().setPosition(transform().position() - Vector3(0, 0.5f, 0));
   ReplaceVariant(body);
   auto* animation = body ? body->GetComponent<FanAnimationController>() : nullptr;
@@ -84,7 +94,7 @@ void FanController::ShowAnimVariant() {
 }
 
 void FanController::ShowRagdollVariant() {
-  GameObject* body = Instantiate(RagdollVariant);
+  GameObject* body = Instantiate(Chosen(RagdollVariant));
   if (body) body->transform().setPosition(transform().position());
   // The ragdoll keeps the clothes the fan ran in.
   GameObject* shown = currentVaiant.Get();
@@ -149,7 +159,7 @@ void FanController::OnPunch(Transform* fromWho) {
     Vector3 away = transform().position() - fromWho->position();
     if (glm::length(away) > 1e-6f) torso->AddForce(glm::normalize(away) * impulseOnPunch, ForceMode::Impulse);
   } else if (!torso) {
-    Log::Error(gameObject().name + ": the ragdoll " + RagdollVariant.path +
+    Log::Error(gameObject().name + ": the ragdoll " + Chosen(RagdollVariant).path +
                " has no RagdollData torso with a rigid body");
   }
 

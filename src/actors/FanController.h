@@ -21,8 +21,10 @@ class FanController : public engine::Behaviour, public PunchableFlags {
   engine::Ref<engine::Rigidbody> rb;
   float impulseOnPunch = 0;
   engine::Ref<engine::GameObject> currentVaiant;
-  engine::TemplateRef animVariant;
-  engine::TemplateRef RagdollVariant;
+  // The bodies chosen at start from the game data's lists; they point into those lists (a copy
+  // of a template reference would copy its path).
+  const engine::TemplateRef* animVariant = nullptr;
+  const engine::TemplateRef* RagdollVariant = nullptr;
   // Seconds between the punch and the removal, fixed at set-up.
   float DelayToDestry = 0;
 
@@ -40,8 +42,7 @@ class FanController : public engine::Behaviour, public PunchableFlags {
 
   void Start() override;
   void OnDestroy() override;
-  // Reuse by the instance pool: the variants' template paths keep their room, not their values.
-  void TakeBuffers(FanController& other);
+  void MakeRoom() override;
 
  private:
   void ShowAnimVariant();

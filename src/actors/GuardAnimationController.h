@@ -10,6 +10,7 @@ class GuardAnimationController : public engine::Behaviour {
   engine::Ref<engine::Animator> torsoAnim;
   engine::Ref<engine::Animator> levelEndAnim;
 
+  void Start() override;
   void OnGameStart();
   void OnLevelEnd(bool isWin);
 };

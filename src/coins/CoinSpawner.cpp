@@ -8,15 +8,13 @@
 using namespace engine;
 
 void CoinSpawner::OnSpawnCoins(bool isDestoy) {
-  coinPref = GameC::Instance->AllGameData->CoinPref;
+  coinPref = &GameC::Instance->AllGameData->CoinPref;
   StartCoroutine(SpawnCoins(isDestoy));
 }
 
-void CoinSpawner::TakeBuffers(CoinSpawner& other) { coinPref.TakeRoom(other.coinPref); }
-
 Routine CoinSpawner::SpawnCoins(bool isDestroy) {
   for (int i = 0; i < CoinsEmount; ++i) {
-    if (GameObject* coin = Instantiate(coinPref)) {
+    if (GameObject* coin = coinPref ? Instantiate(*coinPref) : nullptr) {
       auto* body = coin->GetComponent<Rigidbody>();
       coin->transform().setPosition(transform().position() + Vector3(0, 2, 0));
       coin->transform().SetParent(nullptr, true);

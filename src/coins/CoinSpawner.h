@@ -6,15 +6,15 @@
 class CoinSpawner : public engine::Behaviour {
  public:
   int CoinsEmount = 0;
-  engine::TemplateRef coinPref;
+  // The game data's coin, taken at every call; it points into the game data (a copy of a
+  // template reference would copy its path).
+  const engine::TemplateRef* coinPref = nullptr;
 
   static constexpr float SpawnInterval = 0.05f;
   static constexpr float ThrowImpulse = 15;
 
   // With isDestoy the spawner's object goes once the last coin is out.
   void OnSpawnCoins(bool isDestoy);
-  // Reuse by the instance pool: the coin template's path keeps its room, not its value.
-  void TakeBuffers(CoinSpawner& other);
 
  private:
   engine::Routine SpawnCoins(bool isDestroy);

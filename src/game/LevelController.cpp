@@ -22,6 +22,10 @@ void LevelController::Start() {
   // The level's objects are awake: while it waits for its first touch, what they can spawn
   // (props' broken versions, fans' ragdolls) is made ahead.
   World::Current().Service<InstancePool>().WarmUp();
+  // And the room play draws on, to twice the most a level has used.
+  World::Current().ReserveAhead();
+  // The multiplier phase's count subscribes mid-play (GameC::MultiplyController).
+  OnPunch.Reserve(1);
 }
 
 void LevelController::OnTouch() {

@@ -31,7 +31,7 @@ TEST_F(AudioTest, EffectsSumOverTheMusicAndEndWithTheirClip) {
   EXPECT_NEAR(At(out, 3), std::tanh(0.1f), 1e-6f) << "the effects have ended";
   EXPECT_NEAR(At(out, 5), std::tanh(0.1f), 1e-6f) << "the music loops";
   EXPECT_EQ(Audio::mixer()->PlayingEffects(), 0);
-  EXPECT_EQ(Audio::RecentlyPlayed(), (std::deque<std::string>{"a", "b"}));
+  EXPECT_EQ(Audio::RecentlyPlayed(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Audio::PlayedCount(), 2u);
   EXPECT_EQ(Audio::PlayedCount("a"), 1u);
 }
@@ -49,7 +49,7 @@ TEST_F(AudioTest, MutedEffectsAreNeitherPlayedNorNotedAndTheMusicComesBackAtOnce
   Audio::PlayOneShot(Flat("long", 1000, 0.2f));
   Audio::setMuted(true);
   Audio::PlayOneShot(Flat("quiet", 10, 0.5f));
-  EXPECT_EQ(Audio::RecentlyPlayed(), std::deque<std::string>{"long"});
+  EXPECT_EQ(Audio::RecentlyPlayed(), std::vector<std::string>{"long"});
   EXPECT_EQ(Audio::PlayedCount(), 1u);
   EXPECT_EQ(Audio::PlayedCount("quiet"), 0u);
   for (float s : Audio::Pull(200)) EXPECT_EQ(s, 0.0f);

@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -32,6 +33,7 @@ struct FreeBlock {
 
 std::mutex lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
+std::array<size_t, kSizes.size()> freeCount{}, inUse{}, peakInUse{};
 std::atomic<uint64_t> systemAllocations{0};
 std::atomic<uint64_t> blocksInUse{0};
 std::atomic<BulletAllocator::SystemHook> systemHook{nullptr};
@@ -43,8 +45,10 @@ void* Allocate(size_t size) {
   void* raw = nullptr;
   if (c < kLarge) {
     std::lock_guard<std::mutex> guard(lock);
+    peakInUse[c] = std::max(peakInUse[c], ++inUse[c]);
     if (FreeBlock* block = freeLists[c]) {
       freeLists[c] = block->next;
+      --freeCount[c];
       raw = block;
     }
   }
@@ -79,6 +83,8 @@ void Release(void* p) {
   auto* block = reinterpret_cast<FreeBlock*>(header);
   block->next = freeLists[c];
   freeLists[c] = block;
+  ++freeCount[c];
+  --inUse[c];
 }
 
 }  // namespace
@@ -96,8 +102,25 @@ void BulletAllocator::Install() {
         if (!block) return;
         block->next = freeLists[c];
         freeLists[c] = block;
+        ++freeCount[c];
       }
   });
+}
+
+void BulletAllocator::TopUp() {
+  if constexpr (!BlockPool::kPooling) return;
+  std::lock_guard<std::mutex> guard(lock);
+  for (uint32_t c = 0; c < kSizes.size(); ++c) {
+    size_t wanted = 2 * peakInUse[c];
+    while (inUse[c] + freeCount[c] < wanted) {
+      auto* block = static_cast<FreeBlock*>(std::malloc(kSizes[c]));
+      if (!block) return;
+      systemAllocations.fetch_add(1, std::memory_order_relaxed);
+      block->next = freeLists[c];
+      freeLists[c] = block;
+      ++freeCount[c];
+    }
+  }
 }
 
 uint64_t BulletAllocator::SystemAllocations() { return systemAllocations.load(); }

@@ -17,6 +17,10 @@ class BulletAllocator {
   static uint64_t SystemAllocations();
   // Blocks handed to Bullet and not given back yet (0 while the pool is off).
   static uint64_t BlocksInUse();
+  // Between levels: each free list filled so that its size's blocks (in use and free) reach
+  // twice the most ever in use at once; the next level's ragdolls, joints and pairs then
+  // find theirs waiting.
+  static void TopUp();
   // Called with the size of every block taken from the system from now on (null: none), on
   // the thread that asked for it; the allocation benchmark prints where those come from.
   using SystemHook = void (*)(size_t bytes);

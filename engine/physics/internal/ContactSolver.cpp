@@ -2,18 +2,52 @@
 
 namespace engine::physics_detail {
 
+void ContactSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  // Bullet reserves exactly the step's bodies, so each step with a body more than ever (ragdolls
+  // piling up) would take new memory: the room doubles instead.
+  if (m_tmpSolverBodyPool.capacity() < numBodies + 1) m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
+  btSequentialImpulseConstraintSolver::convertBodies(bodies, numBodies, info);
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
   btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  size_t i = 0;
+  ForEachArray([&](auto& array) {
+    peaks_[i] = std::max(peaks_[i], array.size());
+    ++i;
+  });
   // With two friction directions rows come in pairs, interleaving reads rows by contact, and a
   // random order draws from the number of rows: those modes keep every row.
   constexpr int kKeepRows =
       SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS | SOLVER_RANDMIZE_ORDER;
   if (!(info.m_solverMode & kKeepRows)) DropIdleFrictionRows();
   return result;
+}
+
+template <class F>
+void ContactSolver::ForEachArray(F each) {
+  each(m_tmpSolverBodyPool);
+  each(m_tmpSolverContactConstraintPool);
+  each(m_tmpSolverNonContactConstraintPool);
+  each(m_tmpSolverContactFrictionConstraintPool);
+  each(m_tmpSolverContactRollingFrictionConstraintPool);
+  each(m_orderTmpConstraintPool);
+  each(m_orderNonContactConstraintPool);
+  each(m_orderFrictionConstraintPool);
+  each(m_tmpConstraintSizesPool);
+  each(newIndex_);
+}
+
+void ContactSolver::ReserveAhead() {
+  size_t i = 0;
+  ForEachArray([&](auto& array) {
+    int peak = peaks_[i++];
+    array.reserve(2 * peak);
+  });
 }
 
 void ContactSolver::DropIdleFrictionRows() {

@@ -7,7 +7,7 @@ namespace engine::physics_detail {
 namespace {
 // Room for an object's partners taken once, when it first has one: a number that comes back
 // (a new body in a freed handle) finds it.
-constexpr size_t kPartnersRoom = 16;
+constexpr size_t kPartnersRoom = 64;
 // A lookup of a pair by its objects costs about as much as looking at this many pairs.
 constexpr size_t kLookupsPerScannedPair = 4;
 
@@ -27,6 +27,12 @@ std::vector<btBroadphaseProxy*>& PairCache::PartnersOf(const btBroadphaseProxy* 
   std::vector<btBroadphaseProxy*>& list = partners_[id];
   if (list.capacity() == 0) list.reserve(kPartnersRoom);
   return list;
+}
+
+void PairCache::ReserveFor(unsigned count) {
+  if (count >= partners_.size()) partners_.resize(count + 1);
+  for (unsigned id = 1; id <= count; ++id)
+    if (partners_[id].capacity() == 0) partners_[id].reserve(kPartnersRoom);
 }
 
 btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {

@@ -19,6 +19,9 @@ class PairCache final : public btHashedOverlappingPairCache {
   void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Room for the partners of the objects numbered up to `count`, taken now rather than when one
+  // of them first has a pair (between levels: see SweepAndPrune::ReserveAhead).
+  void ReserveFor(unsigned count);
 
  private:
   std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy* proxy);

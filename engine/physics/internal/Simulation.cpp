@@ -119,6 +119,7 @@ Record* Simulation::Register(std::vector<std::unique_ptr<Record>>& records, Owne
 
 BodyRecord* Simulation::Add(Rigidbody& rigidbody) {
   BodyRecord* b = Register(bodies_, rigidbody);
+  peakBodies_.Note(bodies_);
   b->order = nextBodyOrder_++;
   btRigidBody::btRigidBodyConstructionInfo info(std::max(rigidbody.mass(), 1e-4f), nullptr, &b->empty);
   b->body = std::make_unique<btRigidBody>(info);
@@ -338,6 +339,18 @@ void Simulation::RefreshAllFilters() {
     dynamics_->addSoftBody(r->body.get(), static_cast<int>(1u << r->layer),
                            static_cast<int>(layerMasks_[static_cast<size_t>(r->layer)]));
   }
+}
+
+void Simulation::ReserveAhead() {
+  static_cast<SweepAndPrune&>(*broadphase_).ReserveAhead();
+  static_cast<ContactSolver&>(*solver_).ReserveAhead();
+  triggers_.ReserveAhead();
+  peakBodies_.Reserve(bodies_);
+  peakWriteOrder_.Reserve(writeOrder_);
+  peakEnters_.Reserve(enters_);
+  peakTouches_.Reserve(touches_);
+  peakSwept_.Reserve(swept_);
+  peakQueryHits_.Reserve(queryHits_);
 }
 
 void Simulation::SyncTransforms() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/PeakSize.h"
 #include "engine/physics/internal/Records.h"
 #include "engine/physics/internal/ShapeCache.h"
 #include "engine/physics/internal/TriggerTracker.h"
@@ -55,6 +56,8 @@ class Simulation {
 
   void Flush();
   void SyncTransforms();
+  // Between levels: the solver's work arrays made ahead (see ContactSolver::ReserveAhead).
+  void ReserveAhead();
   void Step(float dt);
   uint64_t stepCount() const { return steps_; }
 
@@ -159,6 +162,8 @@ class Simulation {
   uint64_t steps_ = 0;
 
   TriggerTracker triggers_;
+  // The most each work list has held (see PeakSize).
+  PeakSize peakBodies_, peakWriteOrder_, peakEnters_, peakTouches_, peakSwept_, peakQueryHits_;
   struct Enter {
     Ref<Collider> a;
     Ref<Collider> b;

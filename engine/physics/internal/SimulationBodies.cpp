@@ -241,6 +241,7 @@ void Simulation::WriteBack() {
       for (const Transform* p = b->component->transform().parent(); p; p = p->parent()) ++b->depth;
       writeOrder_.push_back(b.get());
     }
+    peakWriteOrder_.Note(writeOrder_);
     // Parents first: writing a parent moves its children's transforms. The creation order is
     // unique, so a plain sort (which, unlike a stable one, takes no buffer) gives one order.
     std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyRecord* x, const BodyRecord* y) {

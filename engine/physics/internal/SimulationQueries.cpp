@@ -162,6 +162,8 @@ void Simulation::SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin
     btTransform from(btQuaternion::getIdentity(), start), to(btQuaternion::getIdentity(), start + dir * length);
     dynamics_->convexSweepTest(&sphere, from, to, sweep);
   }
+  peakTouches_.Note(touches_);
+  peakSwept_.Note(swept_);
 
   // One hit per collider that the volume touches: where the sphere first meets
   // it, or at distance 0 when it is already there at the start.
@@ -184,6 +186,7 @@ void Simulation::SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin
     hit.distance = best.fraction * length;
     queryHits_.push_back({touch.collider->id, hit});
   }
+  peakQueryHits_.Note(queryHits_);
   // Nearest first; equal distances in collider order, as they were gathered (a plain sort on
   // both keys takes no buffer, where a stable one would).
   std::sort(queryHits_.begin(), queryHits_.end(), [](const QueryHit& a, const QueryHit& b) {

@@ -66,6 +66,7 @@ void Simulation::DispatchTriggerEnter() {
     auto& b = colliderSlots_[static_cast<size_t>(TriggerTracker::Second(key))];
     if (a && b) enters_.push_back({Ref<Collider>(a->component), Ref<Collider>(b->component)});
   }
+  peakEnters_.Note(enters_);
   for (size_t i = 0; i < enters_.size(); ++i) {
     Deliver(enters_[i].a, enters_[i].b);
     Deliver(enters_[i].b, enters_[i].a);

@@ -45,6 +45,7 @@ btBroadphaseProxy* SweepAndPrune::createProxy(const btVector3& aabbMin, const bt
   quantize(made.min, aabbMin, 0);
   quantize(made.max, aabbMax, 1);
   made.id = allocHandle();
+  peakHandles_ = std::max(peakHandles_, m_numHandles);
   Handle* handle = getHandle(made.id);
   handle->m_uniqueId = static_cast<int>(made.id);
   handle->m_clientObject = userPtr;
@@ -80,6 +81,12 @@ void SweepAndPrune::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatc
   if (!m_pairCache->hasDeferredRemoval()) m_pairCache->removeOverlappingPairsContainingProxy(handle, dispatcher);
   destroyed_[id] = 1;
   destroyedList_.push_back(id);
+}
+
+void SweepAndPrune::ReserveAhead() {
+  const unsigned count = std::min<unsigned>(m_maxHandles - 1, peakHandles_ * 2 + 64);
+  static_cast<PairCache*>(m_pairCache)->ReserveFor(count);
+  if (lanes_.size() < count * 2 + 2) lanes_.resize(count * 2 + 2);
 }
 
 void SweepAndPrune::Settle(btDispatcher* dispatcher) {
@@ -150,9 +157,12 @@ void SweepAndPrune::InsertMade(btDispatcher* dispatcher) {
       newEdges_.push_back({made.max[axis], made.id});
     }
     // Bullet's sort stops a new edge above every edge of its place: those there before, and the
-    // new ones made before it (a box's min and max never share a place: min is even, max odd).
-    std::stable_sort(newEdges_.begin(), newEdges_.end(),
-                     [](const Edge& a, const Edge& b) { return a.m_pos < b.m_pos; });
+    // new ones made before it (a box's min and max never share a place: min is even, max odd, so
+    // equal places are two objects' mins or maxes). By place, then by when made: a total order,
+    // which a plain sort keeps without the buffer a stable one takes.
+    std::sort(newEdges_.begin(), newEdges_.end(), [this](const Edge& a, const Edge& b) {
+      return a.m_pos != b.m_pos ? a.m_pos < b.m_pos : madeRank_[a.m_handle] < madeRank_[b.m_handle];
+    });
     Edge* edges = m_pEdges[axis];
     merged_.clear();
     unsigned from = 1;

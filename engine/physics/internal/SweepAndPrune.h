@@ -41,6 +41,9 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
   // those of the objects made since in. Every call above that reads or changes the lists does
   // it first (queries read the tree alone).
   void Settle(btDispatcher* dispatcher);
+  // Between levels: the room the next level's objects will want, for twice the most there have
+  // been at once (a handle freed is the next one taken, so numbers stay below the peak).
+  void ReserveAhead();
 
  private:
   // Moves the query tree's leaves of the objects that moved since the last query.
@@ -75,6 +78,7 @@ class SweepAndPrune final : public bt32BitAxisSweep3 {
   };
   std::vector<Lane> lanes_;  // the last list's edges, as InsertMade reads them
   std::vector<unsigned> passedMins_;
+  unsigned peakHandles_ = 0;  // the most objects at once
 };
 
 }  // namespace engine::physics_detail

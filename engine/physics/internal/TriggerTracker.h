@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/internal/PeakSize.h"
+
 namespace engine::physics_detail {
 
 // Which collider pairs touch this step, and which of them did not touch the
@@ -23,6 +25,8 @@ class TriggerTracker {
   void EndStep();
   // Drops every pair of a collider that leaves the simulation, so that its id can be reused.
   void Forget(int id);
+  // Between levels: room for twice the most pairs a step has had.
+  void ReserveAhead();
 
   const std::vector<uint64_t>& Began() const { return began_; }
   const std::vector<uint64_t>& Touching() const { return previous_; }
@@ -31,6 +35,7 @@ class TriggerTracker {
   std::vector<uint64_t> previous_;
   std::vector<uint64_t> current_;
   std::vector<uint64_t> began_;
+  PeakSize touched_, new_;  // the most in current_ (before it is made unique) and in began_
 };
 
 }  // namespace engine::physics_detail
