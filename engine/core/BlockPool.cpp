@@ -78,14 +78,15 @@ void BlockPool::Release(void* block, size_t size) noexcept {
   --inUse[c];
 }
 
-void BlockPool::TopUp() {
-  if constexpr (!kPooling) return;
+bool BlockPool::TopUp(size_t blocks) {
+  if constexpr (!kPooling) return true;
   std::lock_guard<std::mutex> guard(lock);
   static bool prefilled = (Prefill(), true);
   (void)prefilled;
   for (size_t c = 0; c < kSizes.size(); ++c) {
     size_t wanted = 2 * peakInUse[c];
     while (inUse[c] + freeCount[c] < wanted) {
+      if (blocks-- == 0) return false;
       auto* block = static_cast<FreeBlock*>(::operator new(kSizes[c]));
       systemAllocations.fetch_add(1, std::memory_order_relaxed);
       block->next = freeLists[c];
@@ -93,6 +94,7 @@ void BlockPool::TopUp() {
       ++freeCount[c];
     }
   }
+  return true;
 }
 
 uint64_t BlockPool::SystemAllocations() { return systemAllocations.load(); }

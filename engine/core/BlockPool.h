@@ -30,7 +30,8 @@ class BlockPool {
   // Between levels: each free list filled so that the blocks of its class (in use and free)
   // reach twice the most ever in use at once, so that the next level's objects, copies
   // and routines find their blocks waiting instead of taking them from the system mid-play.
-  static void TopUp();
+  // At most `blocks` are taken per call (a first top-up takes thousands); true once all are full.
+  static bool TopUp(size_t blocks);
 };
 
 // A base for small objects made and dropped all the time: their new and delete take and give

@@ -165,8 +165,18 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::ReserveAhead() {
-  for (auto& s : services_) s.service->ReserveAhead();
-  BlockPool::TopUp();
+  reserving_ = Reserving::Services;
+  reservedServices_ = 0;
+}
+
+void World::RunReserving() {
+  if (reserving_ == Reserving::No || busyWithObjects()) return;
+  if (reserving_ == Reserving::Services) {
+    if (reservedServices_ < services_.size()) services_[reservedServices_++].service->ReserveAhead();
+    if (reservedServices_ == services_.size()) reserving_ = Reserving::Blocks;
+  } else if (BlockPool::TopUp(kBlocksPerFrame)) {
+    reserving_ = Reserving::No;
+  }
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {
@@ -250,7 +260,8 @@ void World::Tick(float dt) {
   RunHooks(FramePhase::Camera);
   RunHooks(FramePhase::SceneOps);  // 8
   RunDestruction();                // 9
-  RunHooks(FramePhase::Render);    // 10
+  RunReserving();
+  RunHooks(FramePhase::Render);  // 10
   current = outer ? outer : this;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -95,8 +96,11 @@ class World {
 
   // Between levels, while a level waits for its first touch: every service's and the block
   // pools' room made ahead (see WorldService::ReserveAhead, BlockPool::TopUp), so that play,
-  // even busier than before, takes no memory.
+  // even busier than before, takes no memory. Done in the next frames not busy with objects
+  // (not in a level's first frame): a service a frame, then kBlocksPerFrame blocks a frame.
   void ReserveAhead();
+  bool ReservingAhead() const { return reserving_ != Reserving::No; }
+  static constexpr size_t kBlocksPerFrame = 1024;
 
   // Services are made on first use and live until the world ends.
   template <class T>
@@ -218,6 +222,9 @@ class World {
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind
   std::vector<Hook> addedHooks_;                                  // take their places when their phase next runs
   int nextHookId_ = 1;
+  enum class Reserving : uint8_t { No, Services, Blocks } reserving_ = Reserving::No;
+  size_t reservedServices_ = 0;  // in order, one a frame
+  void RunReserving();
   size_t churn_ = 0;
 
   friend class Input;

@@ -46,6 +46,14 @@ class Busy : public Behaviour {
   }
 };
 
+// Counts the calls that make its room ahead.
+class Reserver : public WorldService {
+ public:
+  explicit Reserver(World& /*world*/) {}
+  void ReserveAhead() override { ++calls; }
+  int calls = 0;
+};
+
 class LifecycleTest : public EngineTest {
  protected:
   LifecycleTest() { j.clear(); }
@@ -251,6 +259,19 @@ TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesUnloadingItsScene) {
   EXPECT_TRUE(keepRef);
   EXPECT_FALSE(loseRef);
   EXPECT_EQ(keep->scene(), &world().PersistentScene());
+}
+
+TEST_F(LifecycleTest, RoomMadeAheadWaitsForFramesNotBusyWithObjects) {
+  Reserver& reserver = world().Service<Reserver>();
+  GameObject* fireworks = GameObject::Create("fireworks");
+  fireworks->AddComponent<Busy>();
+  world().ReserveAhead();
+  Step(30);
+  EXPECT_EQ(reserver.calls, 0) << "not on top of objects coming and going";
+  fireworks->SetActive(false);
+  Step(60);
+  EXPECT_EQ(reserver.calls, 1);
+  EXPECT_FALSE(world().ReservingAhead());
 }
 
 }  // namespace
