@@ -27,7 +27,7 @@ AudioState& State() { return World::Current().Service<AudioState>(); }
 
 }  // namespace
 
-void Audio::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
+void Audio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
   AudioState& s = State();
   if (!s.mixer->Play(clip, volume)) return;
   std::string_view name = clip ? std::string_view(clip->name()) : std::string_view();

@@ -24,7 +24,7 @@ class Audio {
  public:
   static constexpr int kSampleRate = 44100;
 
-  static void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume = 1);
+  static void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume = 1);
   static void PlayMusic(std::shared_ptr<const AudioClip> clip, float volume = 1);
   static void StopMusic();
   static bool muted();
