@@ -22,6 +22,12 @@ class Twins {
   Twins()
       : ours_(btVector3(-100, -100, -100), btVector3(100, 100, 100), 1024),
         bullets_(btVector3(-100, -100, -100), btVector3(100, 100, 100), 1024) {}
+  // A broadphase frees its lists, not the objects still in it (their query leaves).
+  ~Twins() {
+    while (size() > 0) Destroy(size() - 1);
+  }
+  Twins(const Twins&) = delete;
+  Twins& operator=(const Twins&) = delete;
 
   void Create(const Box& box) {
     ourProxies_.push_back(ours_.createProxy(box.min, box.max, 0, nullptr, 1, -1, nullptr));
