@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ struct AudioState : WorldService {
   std::shared_ptr<AudioOutput> output;
   std::vector<std::string> recent;
   uint64_t playedCount = 0;
-  std::map<std::string, uint64_t, std::less<>> playedByName;  // one entry per clip name
+  // One entry per clip name, made at its first play: from the block pool, not the system.
+  std::map<std::string, uint64_t, std::less<>, PoolAllocator<std::pair<const std::string, uint64_t>>> playedByName;
 };
 
 AudioState& State() { return World::Current().Service<AudioState>(); }

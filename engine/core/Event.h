@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -59,6 +60,19 @@ class CallbackListBase {
   int Count() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
   // Room for `count` entries, taken now: for a list first subscribed to mid-play.
   void Reserve(size_t count) { Writable().reserve(count); }
+  // Room for one more entry than so far: called for each copy made ahead of an object that
+  // subscribes when it comes alive, so that its subscription, mid-play, takes none.
+  void ReserveOneMore() {
+    ++promised_;
+    ReserveAhead();
+  }
+  // Between levels, once the level's objects have subscribed: room for them and for every copy
+  // made ahead (see ReserveOneMore).
+  void ReserveAhead() {
+    Entries& list = Writable();
+    size_t wanted = list.size() + promised_;
+    if (list.capacity() < wanted) list.reserve(std::max(wanted, 2 * list.capacity()));
+  }
   void Clear() { entries_.reset(); }
 
  protected:
@@ -116,8 +130,12 @@ class CallbackListBase {
   Entries& Writable() {
     if (!entries_)
       entries_ = std::make_shared<Entries>();
-    else if (entries_.use_count() > 1)  // a raise is iterating the current list
-      entries_ = std::make_shared<Entries>(*entries_);
+    else if (entries_.use_count() > 1) {  // a raise is iterating the current list
+      auto copy = std::make_shared<Entries>();
+      copy->reserve(entries_->capacity());  // and the room kept ahead
+      copy->assign(entries_->begin(), entries_->end());
+      entries_ = std::move(copy);
+    }
     return *entries_;
   }
 
@@ -139,6 +157,7 @@ class CallbackListBase {
   }
 
   std::shared_ptr<Entries> entries_;
+  size_t promised_ = 0;  // entries ReserveOneMore has made room for
 };
 
 // A callback list anyone may raise.

@@ -245,12 +245,12 @@ bool Prefs::Save() {
   if (!dirty_ && !failing) return true;  // after a failed write, try again
   // Assigned in place into a buffer that came back from the writer: the strings of an
   // earlier save keep their room, so a save of about the same values allocates nothing.
-  snapshot_.resize(values_.size());
-  auto slot = snapshot_.begin();
-  for (const auto& [key, value] : values_) {
-    slot->key = key;
-    slot->value = value;
-    ++slot;
+  PrefsRoom::Fill(snapshot_, values_);
+  // The writer's own two buffers take the same room at the first save, rather than each at
+  // its first turn, which may come mid-play.
+  if (!writerPrimed_) {
+    writer_->MakeRoomLike(snapshot_);
+    writerPrimed_ = true;
   }
   writer_->Write(snapshot_);
   dirty_ = false;

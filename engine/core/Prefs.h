@@ -90,7 +90,8 @@ class Prefs {
   std::filesystem::path damagedCopy_;
   std::map<std::string, Value> values_;
   std::map<std::string, std::string> setAside_;  // key -> JSON text, from the file
-  PrefsValues snapshot_;                         // filled at each save and handed to the writer; keeps its room
+  bool writerPrimed_ = false;
+  PrefsValues snapshot_;  // filled at each save and handed to the writer; keeps its room
   bool dirty_ = false;
   std::string notSaving_;  // set once, for the whole run
   std::unique_ptr<DataDirLock> lock_;

@@ -63,6 +63,12 @@ void PrefsWriter::Write(PrefsValues& values) {
   wake_.notify_all();
 }
 
+void PrefsWriter::MakeRoomLike(const PrefsValues& values) {
+  std::lock_guard lock(mutex_);
+  if (!hasWaiting_) PrefsRoom::Fill(waiting_, values);
+  if (!busy_) PrefsRoom::Fill(writing_, values);  // else the writer thread's, until it is written
+}
+
 std::string PrefsWriter::Text(const PrefsValues& values) {
   nlohmann::json doc = nlohmann::json::object();
   // Not a structured binding: clang before 16 cannot capture one in a lambda.

@@ -41,6 +41,8 @@ class PrefsWriter {
   // Hands `values` over. They are swapped for a buffer of the writer's: what comes back
   // is of no use but its room, which the next save fills again.
   void Write(PrefsValues& values);
+  // The writer's idle buffers take the room `values` would fill (see PrefsRoom).
+  void MakeRoomLike(const PrefsValues& values);
   // Blocks until every save handed over so far has been written (or has failed).
   void Flush();
   Status status() const;

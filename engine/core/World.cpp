@@ -165,18 +165,32 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::ReserveAhead() {
-  reserving_ = Reserving::Services;
+  reserving_ = Reserving::Own;
   reservedServices_ = 0;
 }
 
 void World::RunReserving() {
   if (reserving_ == Reserving::No || busyWithObjects()) return;
-  if (reserving_ == Reserving::Services) {
+  if (reserving_ == Reserving::Own) {
+    ReserveOwnLists();
+    reserving_ = Reserving::Services;
+  } else if (reserving_ == Reserving::Services) {
     if (reservedServices_ < services_.size()) services_[reservedServices_++].service->ReserveAhead();
     if (reservedServices_ == services_.size()) reserving_ = Reserving::Blocks;
   } else if (BlockPool::TopUp(kBlocksPerFrame)) {
     reserving_ = Reserving::No;
   }
+}
+
+// Room for an entry per object the level holds, in each list objects join mid-play (a
+// destruction asked for, a routine started), so that a level busier than the ones before
+// takes no memory for them.
+void World::ReserveOwnLists() {
+  const size_t objects = objects_.size();
+  destroyQueue_.reserve(objects);
+  timedDestroys_.reserve(objects);
+  dueDestroys_.reserve(objects);
+  routines_->ReserveFor(objects);
 }
 
 void World::Adopt(std::unique_ptr<GameObject> object) {

@@ -222,9 +222,10 @@ class World {
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind
   std::vector<Hook> addedHooks_;                                  // take their places when their phase next runs
   int nextHookId_ = 1;
-  enum class Reserving : uint8_t { No, Services, Blocks } reserving_ = Reserving::No;
+  enum class Reserving : uint8_t { No, Own, Services, Blocks } reserving_ = Reserving::No;
   size_t reservedServices_ = 0;  // in order, one a frame
   void RunReserving();
+  void ReserveOwnLists();
   size_t churn_ = 0;
 
   friend class Input;
@@ -248,6 +249,7 @@ class RoutineScheduler {
   // Resumes every run whose wait is over, in start order (frame step 4).
   void ResumeDue();
   size_t RunCount() const { return runs_.size(); }
+  void ReserveFor(size_t runs) { runs_.reserve(runs); }
   // Resumes the run now: used by Start and by routines that start routines.
   void Resume(const std::shared_ptr<CoroutineRun>& run);
 

@@ -30,6 +30,14 @@ GraphicsScene::GraphicsScene(World& world) : world_(world) {
   lineHook_ = world.AddHook(FrameHook::DebugLineExpiry, [this] { RetireDebugLines(); });
 }
 
+void GraphicsScene::ReserveAhead() {
+  // Room for a renderer and a particle system on each of the level's objects, so that what
+  // comes alive mid-play (a copy made ahead, a hit's sparks) joins without taking memory.
+  const size_t objects = world_.objects().size();
+  renderers_.reserve(objects);
+  particles_.reserve(objects);
+}
+
 GraphicsScene::~GraphicsScene() {
   world_.RemoveHook(particleHook_);
   world_.RemoveHook(lineHook_);

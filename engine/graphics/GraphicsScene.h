@@ -30,6 +30,7 @@ class GraphicsScene : public WorldService {
  public:
   explicit GraphicsScene(World& world);
   ~GraphicsScene() override;
+  void ReserveAhead() override;
   static GraphicsScene& Current() { return World::Current().Service<GraphicsScene>(); }
 
   // Cameras in the order they were enabled.

@@ -48,8 +48,11 @@ void Tweener::Update() {
 }
 
 void Tweener::ReserveAhead() {
-  active_.reserve(2 * peakActive_);
-  pending_.reserve(2 * peakPending_);
+  // Twice the most so far, and room for a tween on each of the level's objects: a level busier
+  // than the ones before starts no tween that takes memory.
+  const size_t objects = world_.objects().size();
+  active_.reserve(std::max(2 * peakActive_, objects));
+  pending_.reserve(std::max(2 * peakPending_, objects));
 }
 
 template <class F>

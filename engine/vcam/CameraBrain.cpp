@@ -84,7 +84,10 @@ void CameraBrain::Apply(const CameraState& state) {
   }
 }
 
-void CameraBrain::OnEnable() { VirtualCameraSystem::Current().Register(*this); }
+void CameraBrain::OnEnable() {
+  VirtualCameraSystem::Current().Register(*this);
+  shakes_.reserve(kShakesAhead);  // a run of punches shakes it a few times over, mid-play
+}
 
 void CameraBrain::OnDisable() {
   if (auto* system = World::Current().FindService<VirtualCameraSystem>()) system->Unregister(*this);

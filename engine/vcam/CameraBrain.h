@@ -62,6 +62,7 @@ class CameraBrain : public Behaviour {
   struct ShakeState {
     float amplitude, duration, elapsed;
   };
+  static constexpr size_t kShakesAhead = 16;
   std::vector<ShakeState> shakes_;
 };
 

@@ -66,6 +66,14 @@ const TemplateRef& Chosen(const TemplateRef* variant) {
 void FanController::MakeRoom() {
   // The running body, then the ragdoll beside it for the rest of the punch's frame.
   transform().ReserveChildren(transform().childCount() + 2);
+  // And the subscriptions of its Start.
+  if (UpdateBehaviour* dispatcher = UpdateBehaviour::Instance.Get()) dispatcher->OnFixedUpdate.ReserveOneMore();
+  if (GameC* game = GameC::Instance.Get()) {
+    game->OnLevelEnd.ReserveOneMore();
+    game->RemoveUpdates.ReserveOneMore();
+    game->OnRestart.ReserveOneMore();
+    game->OnLevelStart.ReserveOneMore();
+  }
 }
 
 void FanController::Unsubscribe() {

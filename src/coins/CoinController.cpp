@@ -15,6 +15,14 @@ void CoinController::Start() {
   GameC::Instance->OnRestart.Subscribe(this, &CoinController::OnRestart);
 }
 
+void CoinController::MakeRoom() {
+  // The subscriptions of its Start.
+  if (GameC* game = GameC::Instance.Get()) {
+    game->OnLevelEnd.ReserveOneMore();
+    game->OnRestart.ReserveOneMore();
+  }
+}
+
 void CoinController::OnDestroy() {
   if (GameC* game = GameC::Instance.Get()) {
     game->OnLevelEnd.Unsubscribe(this, &CoinController::OnLevelEnd);

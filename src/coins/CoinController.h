@@ -13,6 +13,7 @@ class CoinController : public engine::Behaviour {
 
   void Start() override;
   void OnDestroy() override;
+  void MakeRoom() override;
 
  private:
   engine::Routine DelayThenMove();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/InstancePool.h"
+#include "game/EventRoom.h"
 #include "game/GameC.h"
 #include "input/InputSystem.h"
 
@@ -22,7 +23,8 @@ void LevelController::Start() {
   // The level's objects are awake: while it waits for its first touch, what they can spawn
   // (props' broken versions, fans' ragdolls) is made ahead.
   World::Current().Service<InstancePool>().WarmUp();
-  // And the room play draws on, to twice the most a level has used.
+  // And the room play draws on, to twice the most a level has used (and the game's own lists).
+  World::Current().Service<EventRoom>();
   World::Current().ReserveAhead();
   // The multiplier phase's count subscribes mid-play (GameC::MultiplyController).
   OnPunch.Reserve(1);

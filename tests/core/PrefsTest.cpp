@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PrefsValue.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -379,3 +381,35 @@ TEST(PrefsWriterTest, AFailingDirectoryIsReportedOnceWithItsReason) {
 }
 
 }  // namespace
+
+// A save buffer refilled save after save holds exactly the store's values, whatever keys came or
+// went, and a text keeps its room when keys before it come or go (a text given new room would
+// have twice its new length: each length below tells them apart).
+TEST(PrefsRoomTest, ABufferRefilledAsKeysComeAndGoHoldsTheValuesAndKeepsTheTextsRoom) {
+  auto text = [](size_t n) { return std::string(2000 + n, 'd'); };
+  const std::vector<std::map<std::string, PrefsValue>> saves = {
+      {{"m", text(0)}},
+      {{"a", 1}, {"m", text(1)}},                             // a key before the text
+      {{"a", 2}, {"b", 2.5f}, {"m", text(2)}, {"z", 3}},      // one between, one after
+      {{"b", std::string("short")}, {"m", text(3)}},          // keys gone, a value changes type
+      {{"0", std::string(20, 'x')}, {"m", std::string("")}},  // a new first key, the text now empty
+      {},
+  };
+  PrefsValues buffer;
+  size_t room = 0;
+  for (size_t n = 0; n < saves.size(); ++n) {
+    PrefsRoom::Fill(buffer, saves[n]);
+    ASSERT_EQ(buffer.size(), saves[n].size()) << "save " << n;
+    size_t i = 0;
+    for (const auto& [key, value] : saves[n]) {
+      EXPECT_EQ(buffer[i].key, key) << "save " << n;
+      EXPECT_EQ(buffer[i].value, value) << "save " << n << " key " << key;
+      ++i;
+    }
+    if (n >= 4) continue;
+    auto m = std::find_if(buffer.begin(), buffer.end(), [](const PrefsEntry& e) { return e.key == "m"; });
+    size_t capacity = std::get<std::string>(m->value).capacity();
+    if (n == 0) room = capacity;
+    EXPECT_EQ(capacity, room) << "save " << n << ": the text was given new room";
+  }
+}
