@@ -31,8 +31,9 @@ struct PrefsRoom {
     size_t i = 0;
     for (const auto& [key, value] : values) {
       if (buffer[i].key != key) {
+        const std::string& wanted = key;  // clang before 16 cannot capture a structured binding
         auto same = std::find_if(buffer.begin() + static_cast<std::ptrdiff_t>(i) + 1, buffer.end(),
-                                 [&](const PrefsEntry& e) { return e.key == key; });
+                                 [&](const PrefsEntry& e) { return e.key == wanted; });
         if (same != buffer.end())
           std::swap(buffer[i], *same);
         else  // a new key: the last entry comes here, the later keys move up with their room
