@@ -104,7 +104,9 @@ class TypeRegistry {
         T* parked = static_cast<T*>(spare);
         for (const auto& field : type.fields()) field->Swap(rebuilt, parked);
         if constexpr (KeepsBuffers<T>) parked->TakeBuffers(*rebuilt);
+        std::shared_ptr<Lifeline> life = rebuilt->GetLifeline();
         rebuilt->~T();
+        Object::PassLifelineOn(std::move(life));
         ::new (static_cast<void*>(rebuilt)) T();
         if constexpr (KeepsBuffers<T>) rebuilt->TakeBuffers(*parked);
       };

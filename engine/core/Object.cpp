@@ -6,9 +6,16 @@ namespace engine {
 namespace {
 uint64_t nextInstanceId = 1;
 uint64_t deaths = 0;
+thread_local std::shared_ptr<Lifeline> passedOn;  // see PassLifelineOn
 }  // namespace
 
-Object::Object() : id_(nextInstanceId++), life_(MakePooled<Lifeline>()) { life_->object = this; }
+Object::Object() : id_(nextInstanceId++), life_(passedOn ? std::move(passedOn) : MakePooled<Lifeline>()) {
+  life_->object = this;
+}
+
+void Object::PassLifelineOn(std::shared_ptr<Lifeline> life) {
+  if (life.use_count() == 1) passedOn = std::move(life);
+}
 
 Object::~Object() { Retire(); }
 
