@@ -111,6 +111,8 @@ void InstancePool::WarmOne() {
     GameObject* copy = Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context);
     copy->name.reserve(copy->name.size() + detail::kCopySuffix.size());
     MakeRoom(*copy);
+    // Nothing runs on it before it dies: its components stay as cloning made them.
+    static_cast<Instance&>(*OriginOf(*copy)).untouched = true;
     world_.DestroyImmediate(copy);
     return;
   }
@@ -252,9 +254,25 @@ GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* pa
   }
   GameObject& root = *instance.nodes.front();
   if (parent) LinkParent(root, *parent);
+  const bool untouched = std::exchange(instance.untouched, false);
   for (Part& part : instance.parts) {
-    part.type->Rebuild(part.live, part.spare.get());
+    // One never woken is as cloning made it: it only takes its new identity, in the order a
+    // rebuild would give it.
+    if (untouched)
+      Renew(*part.live);
+    else
+      part.type->Rebuild(part.live, part.spare.get());
     Reattach(*part.node, *part.live);
+  }
+  // Its values are still the prototype's, but what points into the copy points at its dead
+  // parts: every field is copied again.
+  if (untouched) {
+    for (Part& part : instance.parts) {
+      void* live = part.type->FromComponent(part.live);
+      const void* from = part.type->FromComponent(part.prototype);
+      for (const auto& field : part.type->fields()) field->Copy(from, live, instance.context);
+    }
+    return &root;
   }
   for (Part& part : instance.parts) {
     void* live = part.type->FromComponent(part.live);

@@ -74,6 +74,7 @@ class InstancePool : public WorldService, public InstanceRecycler {
     explicit Instance(const TypeRegistry& registry) : context(registry) {}
     ~Instance() override;
     bool matched = false;                            // the lists below are filled
+    bool untouched = false;                          // made ahead and never woken: as it was made
     std::vector<GameObject*> nodes;                  // root first, parents before children
     std::vector<GameObject*> parents;                // each node's parent (null for the root)
     std::vector<const GameObject*> from;             // the prototype's node for each

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -335,6 +336,23 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
   GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
   for (GameObject* copy : again) EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  // Each takes new identities in the order a new copy takes them, every part's alive to a Ref.
+  auto identities = [](GameObject& root) {
+    std::vector<uint64_t> ids;
+    std::vector<GameObject*> nodes{&root};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      ids.push_back(nodes[i]->InstanceId());
+      for (const auto& c : nodes[i]->Components()) {
+        ids.push_back(c->InstanceId());
+        EXPECT_EQ(Ref<Component>(c.get()).Get(), c.get());
+      }
+      for (Transform* child : nodes[i]->transform().children()) nodes.push_back(&child->gameObject());
+    }
+    const uint64_t first = *std::min_element(ids.begin(), ids.end());
+    for (uint64_t& id : ids) id -= first;
+    return ids;
+  };
+  for (GameObject* copy : again) EXPECT_EQ(identities(*copy), identities(*fresh));
   EXPECT_EQ(Lifecycle::Count("Awake"), static_cast<int>(warmed) + 1);
   Step();
   EXPECT_EQ(Lifecycle::Count("Start"), static_cast<int>(warmed) + 1);
