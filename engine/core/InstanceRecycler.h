@@ -74,6 +74,9 @@ class InstanceRecycler {
   // A kept component left as it was made (its copy never woken) takes a new identity, as its
   // rebuild would.
   static void Renew(Component& component);
+  // A kept component rebuilt ahead of its revival belongs to its node again (for its destructor,
+  // should the copy never come back); it joins it only when revived.
+  static void SetOwner(GameObject& node, Component& component);
 };
 
 }  // namespace engine

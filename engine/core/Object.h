@@ -31,6 +31,9 @@ class Object {
   // For an object rebuilt in its own memory: its old lifeline, when nothing else holds it, serves
   // the next object made on this thread (the rebuilt one, made right after) instead of a new one.
   static void PassLifelineOn(std::shared_ptr<Lifeline> life);
+  // Likewise its id (not 0), for one rebuilt while dead, ahead of its revival (which renews it):
+  // such a rebuild takes no id from the world's count.
+  static void PassIdOn(uint64_t id);
 
  protected:
   bool destroyPending_ = false;
