@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/PoseLibrary.h"
@@ -22,21 +24,141 @@ const char* TypeName(AnimatorParameterType type) {
 }
 }  // namespace
 
+namespace {
+// Equal to the bit: a graph linked from one is exactly what linking the other gives.
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const AnimatorTransition& a, const AnimatorTransition& b) {
+  if (a.to != b.to || a.hasExitTime != b.hasExitTime || !Same(a.exitTime, b.exitTime) ||
+      !Same(a.duration, b.duration) || !Same(a.offset, b.offset) || a.canTransitionToSelf != b.canTransitionToSelf ||
+      a.conditions.size() != b.conditions.size())
+    return false;
+  for (size_t i = 0; i < a.conditions.size(); ++i) {
+    const AnimatorCondition &x = a.conditions[i], &y = b.conditions[i];
+    if (x.mode != y.mode || !Same(x.threshold, y.threshold) || x.parameter != y.parameter) return false;
+  }
+  return true;
+}
+bool Same(const std::vector<AnimatorTransition>& a, const std::vector<AnimatorTransition>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Same(a[i], b[i])) return false;
+  return true;
+}
+bool Same(const AnimatorController& a, const AnimatorController& b) {
+  if (a.parameters.size() != b.parameters.size() || a.states.size() != b.states.size() ||
+      a.defaultState != b.defaultState || !Same(a.anyStateTransitions, b.anyStateTransitions))
+    return false;
+  for (size_t i = 0; i < a.parameters.size(); ++i) {
+    const AnimatorParameter &x = a.parameters[i], &y = b.parameters[i];
+    if (x.type != y.type || !Same(x.defaultFloat, y.defaultFloat) || x.defaultInt != y.defaultInt ||
+        x.defaultBool != y.defaultBool || x.name != y.name)
+      return false;
+  }
+  for (size_t i = 0; i < a.states.size(); ++i) {
+    const AnimatorState &x = a.states[i], &y = b.states[i];
+    if (!Same(x.speed, y.speed) || !Same(x.length, y.length) || !Same(x.bodyTurn, y.bodyTurn) || x.name != y.name ||
+        x.pose != y.pose || !Same(x.transitions, y.transitions))
+      return false;
+  }
+  return true;
+}
+// Few graphs are in play at once; past that many, the oldest kept makes room.
+constexpr size_t kLinkedKept = 16;
+thread_local uint64_t linkedUses = 0;  // when each kept graph was last used
+}  // namespace
+
+struct Animator::Linked {
+  AnimatorController graph;
+  std::vector<std::string> names;
+  std::vector<Value> values;
+  std::vector<StateLinks> stateLinks;
+  std::vector<Transition> transitions;
+  size_t anyStateTransitionCount = 0;
+  std::vector<Condition> conditions;
+  std::vector<std::pair<std::string, size_t>> unlinked;
+  Playing start;
+  std::vector<std::string> problems;
+  uint64_t used = 0;
+};
+
+std::vector<Animator::Linked>& Animator::LinkedGraphs() {
+  // A graph's links point into the pose library only, which never changes: any world may share them.
+  thread_local std::vector<Linked> graphs;
+  return graphs;
+}
+
+const Animator::Linked* Animator::FindLinked(const AnimatorController& graph) {
+  for (Linked& linked : LinkedGraphs())
+    if (Same(linked.graph, graph)) {
+      linked.used = ++linkedUses;
+      return &linked;
+    }
+  return nullptr;
+}
+
+const Animator::Linked* Animator::KeepLinked(std::vector<std::string> problems) const {
+  std::vector<Linked>& graphs = LinkedGraphs();
+  if (graphs.capacity() < kLinkedKept) graphs.reserve(kLinkedKept);
+  Linked* slot = nullptr;
+  if (graphs.size() < kLinkedKept) {
+    slot = &graphs.emplace_back();
+  } else {
+    slot = &*std::min_element(graphs.begin(), graphs.end(),
+                              [](const Linked& a, const Linked& b) { return a.used < b.used; });
+  }
+  slot->graph = controller;
+  slot->names.assign(valueNames_.begin(), valueNames_.begin() + static_cast<std::ptrdiff_t>(values_.size()));
+  slot->values = values_;
+  slot->stateLinks = stateLinks_;
+  slot->transitions = transitions_;
+  slot->anyStateTransitionCount = anyStateTransitionCount_;
+  slot->conditions = conditions_;
+  slot->unlinked = unlinked_;
+  slot->start = current_;
+  slot->problems = std::move(problems);
+  slot->used = ++linkedUses;
+  return slot;
+}
+
+void Animator::Adopt(const Linked& linked) {
+  // As the declarations and the link would leave the lists, room and all.
+  values_.clear();
+  for (size_t i = 0; i < linked.values.size(); ++i) Declare(linked.names[i], linked.values[i]);
+  stateLinks_ = linked.stateLinks;
+  transitions_.clear();
+  transitions_.reserve(linked.transitions.size());
+  transitions_.insert(transitions_.end(), linked.transitions.begin(), linked.transitions.end());
+  anyStateTransitionCount_ = linked.anyStateTransitionCount;
+  conditions_.clear();
+  conditions_.reserve(linked.conditions.size());
+  conditions_.insert(conditions_.end(), linked.conditions.begin(), linked.conditions.end());
+  unlinked_.clear();
+  for (const auto& u : linked.unlinked) unlinked_.push_back(u);
+  current_ = linked.start;
+}
+
 void Animator::EnsureBuilt() {
   if (built_) return;
   built_ = true;
   settled_ = false;
-  values_.clear();
-  for (const AnimatorParameter& p : controller.parameters) {
-    if (Find(p.name) >= 0) continue;
-    Declare(p.name, {p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+  const Linked* linked = FindLinked(controller);
+  if (linked) {
+    Adopt(*linked);
+  } else {
+    values_.clear();
+    for (const AnimatorParameter& p : controller.parameters) {
+      if (Find(p.name) >= 0) continue;
+      Declare(p.name, {p.type, p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+    }
+    Link();
+    int start = controller.defaultState.empty() ? 0 : StateIndex(controller.defaultState);
+    current_ = {controller.states.empty() ? -1 : std::max(start, 0), 0};
+    linked = KeepLinked(controller.Validate());
   }
-  Link();
-  int start = controller.defaultState.empty() ? 0 : StateIndex(controller.defaultState);
-  current_ = {controller.states.empty() ? -1 : std::max(start, 0), 0};
   next_ = {};
   transitioning_ = false;
-  for (const std::string& problem : controller.Validate())
+  for (const std::string& problem : linked->problems)
     WarnOnce("graph:" + problem, "Animator on '" + gameObject().name + "': " + problem);
 }
 

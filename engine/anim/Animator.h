@@ -112,6 +112,13 @@ class Animator : public Behaviour {
 
   void EnsureBuilt();
   void Link();
+  // What reading a graph gives (its parameters declared, its names linked, its problems), kept
+  // for the next animator whose graph is equal: a level's figures share a few graphs.
+  struct Linked;
+  static std::vector<Linked>& LinkedGraphs();
+  static const Linked* FindLinked(const AnimatorController& graph);
+  const Linked* KeepLinked(std::vector<std::string> problems) const;
+  void Adopt(const Linked& linked);
   int Find(std::string_view name) const;  // index into values_, -1 when undeclared
   const Value* Lookup(std::string_view name) const;
   Value* ForWrite(std::string_view name, AnimatorParameterType type);

@@ -1,7 +1,8 @@
 #include "engine/anim/PoseRig.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -9,15 +10,34 @@
 namespace engine {
 
 namespace {
-// The bone an object of that name is, or -1: one lookup per object of a rig bound.
+// A name of up to 8 bytes as one number, so that telling an object's name from every bone's is
+// a few comparisons of integers; 0 for a longer one (no bone's).
+constexpr uint64_t NameKey(std::string_view name) {
+  if (name.size() > 8) return 0;
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size(); ++i) key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return key;
+}
+constexpr std::array<uint64_t, kBoneCount> kBoneKeys = [] {
+  std::array<uint64_t, kBoneCount> keys{};
+  for (size_t b = 0; b < keys.size(); ++b) keys[b] = NameKey(kBoneNames[b]);
+  return keys;
+}();
+static_assert(
+    [] {
+      for (size_t b = 0; b < kBoneNames.size(); ++b)
+        if (kBoneNames[b].empty() || kBoneNames[b].size() > 8) return false;
+      return true;
+    }(),
+    "bone names are keyed by their bytes");
+
+// The bone an object of that name is, or -1: one look per object of a rig bound.
 int BoneNamed(std::string_view name) {
-  static const std::unordered_map<std::string_view, int> bones = [] {
-    std::unordered_map<std::string_view, int> byName;
-    for (int b = 0; b < kBoneCount; ++b) byName.emplace(kBoneNames[static_cast<size_t>(b)], b);
-    return byName;
-  }();
-  auto it = bones.find(name);
-  return it == bones.end() ? -1 : it->second;
+  if (name.empty() || name.size() > 8) return -1;
+  const uint64_t key = NameKey(name);
+  for (size_t b = 0; b < kBoneKeys.size(); ++b)
+    if (kBoneKeys[b] == key && kBoneNames[b].size() == name.size()) return static_cast<int>(b);
+  return -1;
 }
 }  // namespace
 

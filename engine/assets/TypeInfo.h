@@ -31,7 +31,8 @@ class TypeInfo {
   // Rebuilds a component of exactly this type in its own memory as a newly made one, its
   // reflected values parked in `spare` (another of the type) so that their buffers survive:
   // each field's FieldInfo::Swap with the spare hands them back before the field is set.
-  void Rebuild(Component* live, Component* spare) const { rebuild_(live, spare, *this); }
+  // `keepId`: the rebuilt one keeps its id (one kept dead, rebuilt ahead of its revival).
+  void Rebuild(Component* live, Component* spare, bool keepId = false) const { rebuild_(live, spare, *this, keepId); }
   std::shared_ptr<void> CreateRecord() const { return createRecord_ ? createRecord_() : nullptr; }
   // The registered type inside a component of exactly this type.
   void* FromComponent(Component* c) const { return fromComponent_(c); }
@@ -46,7 +47,7 @@ class TypeInfo {
   bool isComponent_;
   std::vector<std::shared_ptr<const FieldInfo>> fields_;
   std::unique_ptr<Component> (*createComponent_)() = nullptr;
-  void (*rebuild_)(Component*, Component*, const TypeInfo&) = nullptr;
+  void (*rebuild_)(Component*, Component*, const TypeInfo&, bool) = nullptr;
   std::shared_ptr<void> (*createRecord_)() = nullptr;
   void* (*fromComponent_)(Component*) = nullptr;
 };

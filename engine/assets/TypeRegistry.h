@@ -99,12 +99,16 @@ class TypeRegistry {
     TypeInfo& info = Declare(std::move(name), typeid(T), true);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info.createComponent_ = []() -> std::unique_ptr<engine::Component> { return std::make_unique<T>(); };
-      info.rebuild_ = [](engine::Component* live, engine::Component* spare, const TypeInfo& type) {
+      info.rebuild_ = [](engine::Component* live, engine::Component* spare, const TypeInfo& type, bool keepId) {
         T* rebuilt = static_cast<T*>(live);
         T* parked = static_cast<T*>(spare);
         for (const auto& field : type.fields()) field->Swap(rebuilt, parked);
         if constexpr (KeepsBuffers<T>) parked->TakeBuffers(*rebuilt);
+        std::shared_ptr<Lifeline> life = rebuilt->GetLifeline();
+        const uint64_t id = rebuilt->InstanceId();
         rebuilt->~T();
+        Object::PassLifelineOn(std::move(life));
+        if (keepId) Object::PassIdOn(id);
         ::new (static_cast<void*>(rebuilt)) T();
         if constexpr (KeepsBuffers<T>) rebuilt->TakeBuffers(*parked);
       };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -17,7 +18,21 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-std::mutex lock;
+// Taken for a handful of instructions, almost always by the frame thread alone: a spin on
+// one flag costs a fraction of a mutex's lock and unlock, and a frame takes thousands.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (held_.exchange(true, std::memory_order_acquire))
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+
+SpinLock lock;
 std::array<FreeBlock*, kSizes.size()> freeLists{};
 std::array<size_t, kSizes.size()> freeCount{}, inUse{}, peakInUse{};
 std::atomic<uint64_t> systemAllocations{0};
@@ -38,18 +53,28 @@ void Prefill() {
     }
 }
 
-size_t ClassOf(size_t size) {
-  size_t c = 0;
+// The first class that holds `size`: the 16-byte steps by division, the rest looked for.
+constexpr size_t ClassOf(size_t size) {
+  if (size <= 96) return size == 0 ? 0 : (size - 1) / 16;
+  size_t c = 6;
   while (c < kSizes.size() && kSizes[c] < size) ++c;
   return c;
 }
+static_assert([] {
+  for (size_t size = 0; size <= BlockPool::kLargestBlock + 1; ++size) {
+    size_t c = 0;
+    while (c < kSizes.size() && kSizes[c] < size) ++c;
+    if (ClassOf(size) != c) return false;
+  }
+  return true;
+}());
 
 }  // namespace
 
 void* BlockPool::Allocate(size_t size) {
   size_t c = BlockPool::kPooling ? ClassOf(size) : kSizes.size();
   if (c < kSizes.size()) {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<SpinLock> guard(lock);
     static bool prefilled = (Prefill(), true);
     (void)prefilled;
     peakInUse[c] = std::max(peakInUse[c], ++inUse[c]);
@@ -70,7 +95,7 @@ void BlockPool::Release(void* block, size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<SpinLock> guard(lock);
   auto* free = static_cast<FreeBlock*>(block);
   free->next = freeLists[c];
   freeLists[c] = free;
@@ -80,7 +105,7 @@ void BlockPool::Release(void* block, size_t size) noexcept {
 
 bool BlockPool::TopUp(size_t blocks) {
   if constexpr (!kPooling) return true;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<SpinLock> guard(lock);
   static bool prefilled = (Prefill(), true);
   (void)prefilled;
   for (size_t c = 0; c < kSizes.size(); ++c) {

@@ -66,6 +66,10 @@ void InstanceRecycler::LinkParent(GameObject& root, Transform& parent) {
   parent.gameObject().ShapeChanged(true);
 }
 
+void InstanceRecycler::Renew(Component& component) { component.Renew(); }
+
+void InstanceRecycler::SetOwner(GameObject& node, Component& component) { component.gameObject_ = &node; }
+
 void InstanceRecycler::Reattach(GameObject& node, Component& component) {
   component.gameObject_ = &node;
   component.OnAttached();

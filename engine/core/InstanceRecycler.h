@@ -71,6 +71,12 @@ class InstanceRecycler {
   static void LinkParent(GameObject& root, Transform& parent);
   // A component rebuilt in place joins its object again, as adding it does.
   static void Reattach(GameObject& node, Component& component);
+  // A kept component left as it was made (its copy never woken) takes a new identity, as its
+  // rebuild would.
+  static void Renew(Component& component);
+  // A kept component rebuilt ahead of its revival belongs to its node again (for its destructor,
+  // should the copy never come back); it joins it only when revived.
+  static void SetOwner(GameObject& node, Component& component);
 };
 
 }  // namespace engine

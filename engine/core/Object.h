@@ -28,6 +28,12 @@ class Object {
   // How many objects have died so far: while it stays the same, every Ref that
   // was alive is still alive, so a holder of many can skip looking at them.
   static uint64_t DeathCount();
+  // For an object rebuilt in its own memory: its old lifeline, when nothing else holds it, serves
+  // the next object made on this thread (the rebuilt one, made right after) instead of a new one.
+  static void PassLifelineOn(std::shared_ptr<Lifeline> life);
+  // Likewise its id (not 0), for one rebuilt while dead, ahead of its revival (which renews it):
+  // such a rebuild takes no id from the world's count.
+  static void PassIdOn(uint64_t id);
 
  protected:
   bool destroyPending_ = false;

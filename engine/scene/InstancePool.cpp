@@ -11,10 +11,14 @@
 
 namespace engine {
 
-InstancePool::InstancePool(World& world) : world_(world) { world_.SetRecycler(this); }
+InstancePool::InstancePool(World& world) : world_(world) {
+  world_.SetRecycler(this);
+  prepareHook_ = world_.AddHook(FrameHook::InstanceWarming, [this] { PrepareOne(); });
+}
 
 InstancePool::~InstancePool() {
   if (warmHook_) world_.RemoveHook(warmHook_);
+  world_.RemoveHook(prepareHook_);
   Clear();
   world_.SetRecycler(nullptr);
 }
@@ -111,6 +115,8 @@ void InstancePool::WarmOne() {
     GameObject* copy = Clone(*k.prototype, world_.activeScene(), nullptr, *k.registry, &context);
     copy->name.reserve(copy->name.size() + detail::kCopySuffix.size());
     MakeRoom(*copy);
+    // Nothing runs on it before it dies: its components stay as cloning made them.
+    static_cast<Instance&>(*OriginOf(*copy)).ready = true;
     world_.DestroyImmediate(copy);
     return;
   }
@@ -240,7 +246,38 @@ void InstancePool::Keep(GameObject& root, std::vector<std::unique_ptr<GameObject
   std::unique_ptr<Instance> instance(static_cast<Instance*>(TakeOrigin(root).release()));
   Hold(*instance, nodes);
   Kept& kept = Track(*instance->prototype.Get(), instance->context.registry());
+  if (!instance->ready) {
+    ++unprepared_;
+    keptInFrame_ = world_.clock().frameCount;
+  }
   kept.instances.push_back(std::move(instance));
+}
+
+void InstancePool::PrepareOne() {
+  // Not in the frame that kept it: that one is busy enough.
+  if (unprepared_ == 0 || world_.clock().frameCount == keptInFrame_) return;
+  for (Kept& k : kept_)
+    for (auto it = k.instances.rbegin(); it != k.instances.rend(); ++it) {
+      Instance& instance = **it;
+      if (instance.ready || instance.tooBig) continue;
+      --unprepared_;
+      if (instance.nodes.size() > kWarmNodesAtMost) {
+        instance.tooBig = true;
+        return;
+      }
+      // What Revive's rebuild does, its values handed back at once: the revival copies the
+      // prototype's over them.
+      for (Part& part : instance.parts) {
+        part.type->Rebuild(part.live, part.spare.get(), true);
+        SetOwner(*part.node, *part.live);
+        void* live = part.type->FromComponent(part.live);
+        void* spare = part.type->FromComponent(part.spare.get());
+        for (const auto& field : part.type->fields()) field->Swap(live, spare);
+      }
+      instance.ready = true;
+      return;
+    }
+  unprepared_ = 0;
 }
 
 GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* parent) {
@@ -252,9 +289,25 @@ GameObject* InstancePool::Revive(Instance& instance, Scene& scene, Transform* pa
   }
   GameObject& root = *instance.nodes.front();
   if (parent) LinkParent(root, *parent);
+  const bool ready = std::exchange(instance.ready, false);
   for (Part& part : instance.parts) {
-    part.type->Rebuild(part.live, part.spare.get());
+    // A ready one is as made or rebuilt already: it only takes its new identity, in the order a
+    // rebuild would give it.
+    if (ready)
+      Renew(*part.live);
+    else
+      part.type->Rebuild(part.live, part.spare.get());
     Reattach(*part.node, *part.live);
+  }
+  // Every field copied: over the prototype's values in one made ahead (what points into the copy
+  // points at its dead parts), over the last life's in one rebuilt since.
+  if (ready) {
+    for (Part& part : instance.parts) {
+      void* live = part.type->FromComponent(part.live);
+      const void* from = part.type->FromComponent(part.prototype);
+      for (const auto& field : part.type->fields()) field->Copy(from, live, instance.context);
+    }
+    return &root;
   }
   for (Part& part : instance.parts) {
     void* live = part.type->FromComponent(part.live);

@@ -73,7 +73,11 @@ class InstancePool : public WorldService, public InstanceRecycler {
   struct Instance : InstanceOrigin {
     explicit Instance(const TypeRegistry& registry) : context(registry) {}
     ~Instance() override;
-    bool matched = false;                            // the lists below are filled
+    bool matched = false;  // the lists below are filled
+    // Its components are as made (a copy made ahead and never woken) or rebuilt since it died
+    // (see PrepareOne): reviving it only renews their identities and copies their values.
+    bool ready = false;
+    bool tooBig = false;                             // rebuilt only when revived
     std::vector<GameObject*> nodes;                  // root first, parents before children
     std::vector<GameObject*> parents;                // each node's parent (null for the root)
     std::vector<const GameObject*> from;             // the prototype's node for each
@@ -101,6 +105,11 @@ class InstancePool : public WorldService, public InstanceRecycler {
   // Counts the references of the next slice of the world's objects; true once all are counted.
   bool CountReferences();
   void WarmOne();
+  // In a frame after copies died, one of them (the newest kept of a prototype) is rebuilt while it
+  // waits, so that the frame that brings it back does less: a level's first frame revives a
+  // dozen bodies that died with the level before. Copies of more than kWarmNodesAtMost nodes are
+  // left to their revival.
+  void PrepareOne();
   // The copy under `root` is as it was made and its record is filled: it or its parts may be kept.
   bool Fits(GameObject& root) const;
   static bool Match(Instance& instance, GameObject& root, const GameObject& prototype);
@@ -111,6 +120,9 @@ class InstancePool : public WorldService, public InstanceRecycler {
   std::vector<Kept> kept_;
   bool clearing_ = false;
   int warmHook_ = 0;
+  int prepareHook_ = 0;
+  size_t unprepared_ = 0;     // at most this many kept copies are not ready
+  uint64_t keptInFrame_ = 0;  // the last frame that kept one
   int warmFramesLeft_ = 0;
   bool counting_ = false;
   size_t countedTo_ = 0;  // objects counted, in the world's order

@@ -89,6 +89,31 @@ TEST_F(AnimatorPoseTest, ABoneDestroyedMidRunIsLeftOutWhileTheOthersKeepMoving) 
   EXPECT_EQ(log.Lines().size(), 0u);
 }
 
+TEST_F(AnimatorPoseTest, OnlyObjectsNamedExactlyAsABoneAreBoundNearestFirst) {
+  // Every bone's name, and names a byte off one: longer, shorter, another case, a byte past
+  // eight, a zero byte at the end.
+  GameObject* root = GameObject::Create("Rig");
+  auto add = [](GameObject* parent, std::string name) {
+    GameObject* go = GameObject::Create(std::move(name));
+    go->transform().SetParent(&parent->transform(), false);
+    return go;
+  };
+  GameObject* near = add(root, "Hips");
+  for (std::string_view bone : kBoneNames) add(near, std::string(bone));  // a second Hips, deeper
+  for (const char* other : {"Hip", "HipsX", "hips", "DoorLeft", "LegLLegLL", "ArmL ", "Doo", ""}) add(root, other);
+  add(root, std::string("Head\0", 5));
+  auto* a = root->AddComponent<Animator>();
+  a->controller.states = {State("Idle", "Idle")};
+  Step();
+  EXPECT_EQ(a->rig().BoundCount(), kBoneCount);
+  EXPECT_EQ(a->rig().BoneTransform(Bone::Hips), &near->transform());
+  for (size_t b = 0; b < kBoneNames.size(); ++b) {
+    Transform* bound = a->rig().BoneTransform(static_cast<Bone>(b));
+    ASSERT_NE(bound, nullptr) << kBoneNames[b];
+    EXPECT_EQ(bound->gameObject().name, kBoneNames[b]);
+  }
+}
+
 TEST_F(AnimatorPoseTest, EveryPoseStartsAndEndsWhereItShould) {
   for (std::string_view name : PoseLibrary::Names()) {
     Pose start, almost, end;

@@ -236,4 +236,49 @@ TEST_F(AnimatorStateTest, ValidationNamesWhatIsWrongWithAGraph) {
   }
 }
 
+TEST_F(AnimatorStateTest, AGraphDifferingInOneValueFromOneReadBeforeIsReadAsItselfWithItsOwnWarnings) {
+  // Each case: a change to the VIP's graph, made on an animator's copy before its first use while
+  // others with the graph as it was run beside it, and where the changed one heads once the
+  // level starts.
+  struct Case {
+    const char* what;
+    std::function<void(AnimatorController&)> change;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"another default state", [](AnimatorController& c) { c.defaultState = "Sit"; }, "Sit"},
+      {"a transition to another state", [](AnimatorController& c) { c.states[0].transitions[0].to = "Sit"; }, "Sit"},
+      {"a parameter's default", [](AnimatorController& c) { c.parameters[1].defaultBool = true; }, "Run"},
+      {"a condition on another trigger",
+       [](AnimatorController& c) { c.states[0].transitions[0].conditions[0].parameter = "Sit"; }, "Idle"},
+      {"an unknown pose", [](AnimatorController& c) { c.states[0].pose = "Moonwalk"; }, "Walk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Animator* before = MakeAnimator(VipGraph());
+    before->SetTrigger("OnLevelStart");
+    AnimatorController changed = VipGraph();
+    c.change(changed);
+    const size_t problems = changed.Validate().size();
+    Animator* a = MakeAnimator(changed);
+    Animator* after = MakeAnimator(VipGraph());
+    Step();
+    for (Animator* started : {a, after}) started->SetTrigger("OnLevelStart");
+    Step(40);
+    EXPECT_EQ(a->TargetStateName(), c.target);
+    EXPECT_EQ(before->TargetStateName(), "Walk");
+    EXPECT_EQ(after->TargetStateName(), "Walk");
+    EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(problems));
+
+    // Read again by another animator, the changed graph warns again, on that one.
+    log.Clear();
+    Animator* again = MakeAnimator(changed);
+    EXPECT_EQ(again->CurrentStateName(), changed.defaultState.empty() ? "Idle" : changed.defaultState);
+    EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(problems));
+    for (Animator* used : {before, a, after, again}) Destroy(&used->gameObject());
+    Step();
+  }
+}
+
 }  // namespace

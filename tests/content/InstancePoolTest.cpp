@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -69,44 +70,65 @@ class InstancePoolTest : public ContentTest {
 
 TEST_F(InstancePoolTest, AKeptCopyComesBackAsANewCopyWould) {
   TemplateRef fan = LoadFan();
-  GameObject* used = UsedCopy(fan);
-  const auto* usedAddress = used;
-  EXPECT_GT(used->GetComponent<Lifecycle>()->updates, 0);
-  Destroy(used);
+  // What a quiet frame takes of the world's ids (an object made before it and one after).
+  GameObject* mark = GameObject::Create("Before");
   Step();
-  EXPECT_EQ(pool().KeptCount(*fan.Get()), 1u);
+  const uint64_t quietIds = GameObject::Create("After")->InstanceId() - mark->InstanceId();
+  // Brought back in the frame after the one it died in (rebuilt as it comes back), and a frame
+  // later (rebuilt while it waited, in a frame that takes no more ids than a quiet one).
+  for (int waited : {0, 1}) {
+    SCOPED_TRACE(waited);
+    const size_t keptBefore = pool().KeptCount(*fan.Get());
+    GameObject* used = UsedCopy(fan);
+    const auto* usedAddress = used;
+    EXPECT_GT(used->GetComponent<Lifecycle>()->updates, 0);
+    Destroy(used);
+    Step();
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), keptBefore + 1);
+    if (waited) {
+      mark = GameObject::Create("Before");
+      Step();
+      EXPECT_EQ(GameObject::Create("After")->InstanceId() - mark->InstanceId(), quietIds);
+    }
 
-  Lifecycle::Calls().clear();
-  const uint64_t frame = world().clock().frameCount;
-  GameObject* reused = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
-  ASSERT_EQ(reused, usedAddress);  // the same objects, not a clone
-  EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
-  std::vector<Lifecycle::Call> reusedCalls = Lifecycle::Calls();
-  GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
-  ASSERT_NE(fresh, reused);
+    Lifecycle::Calls().clear();
+    const uint64_t frame = world().clock().frameCount;
+    GameObject* reused = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+    ASSERT_EQ(reused, usedAddress);  // the same objects, not a clone
+    EXPECT_EQ(pool().KeptCount(*fan.Get()), keptBefore);
+    std::vector<Lifecycle::Call> reusedCalls = Lifecycle::Calls();
+    GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
+    ASSERT_NE(fresh, reused);
 
-  EXPECT_EQ(Dump(*reused), Dump(*fresh));
-  EXPECT_EQ(reused->name, "Fan(Clone)");
-  EXPECT_TRUE(reused->activeInHierarchy());
-  EXPECT_TRUE(Body(reused).activeInHierarchy());
-  EXPECT_EQ(Body(reused).transform().position(), Vector3(1, 1, 0));
-  // References inside point at the copy's own parts.
-  auto* probe = reused->GetComponent<Probe>();
-  EXPECT_EQ(probe->partner.Get(), Body(reused).GetComponent<Probe>());
-  EXPECT_EQ(probe->route[0].marker.Get(), &Body(reused));
-  // State no field carries is back to what a new component has.
-  EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 0);
-  EXPECT_FALSE(reused->GetComponent<Lifecycle>()->HasStarted());
+    EXPECT_EQ(Dump(*reused), Dump(*fresh));
+    EXPECT_EQ(reused->name, "Fan(Clone)");
+    EXPECT_TRUE(reused->activeInHierarchy());
+    EXPECT_TRUE(Body(reused).activeInHierarchy());
+    EXPECT_EQ(Body(reused).transform().position(), Vector3(1, 1, 0));
+    // References inside point at the copy's own parts.
+    auto* probe = reused->GetComponent<Probe>();
+    EXPECT_EQ(probe->partner.Get(), Body(reused).GetComponent<Probe>());
+    EXPECT_EQ(probe->route[0].marker.Get(), &Body(reused));
+    // State no field carries is back to what a new component has.
+    EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 0);
+    EXPECT_FALSE(reused->GetComponent<Lifecycle>()->HasStarted());
+    // New identities, taken in the order the new copy took its own, right before it.
+    const uint64_t first = reused->InstanceId();
+    for (const auto& [mine, its] : {std::pair{reused, fresh}, std::pair{&Body(reused), &Body(fresh)}})
+      for (size_t c = 0; c < mine->Components().size(); ++c)
+        EXPECT_EQ(mine->Components()[c]->InstanceId() - first,
+                  its->Components()[c]->InstanceId() - fresh->InstanceId());
 
-  // The same wake-up: Awake and OnEnable now, Start on the next frame.
-  ASSERT_EQ(reusedCalls.size(), 2u);
-  EXPECT_EQ(reusedCalls[0].call, "Awake");
-  EXPECT_EQ(reusedCalls[1].call, "OnEnable");
-  EXPECT_EQ(reusedCalls[0].frame, frame);
-  Step();
-  EXPECT_EQ(Lifecycle::Count("Start"), 2);
-  EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 1);
-  EXPECT_EQ(fresh->GetComponent<Lifecycle>()->updates, 1);
+    // The same wake-up: Awake and OnEnable now, Start on the next frame.
+    ASSERT_EQ(reusedCalls.size(), 2u);
+    EXPECT_EQ(reusedCalls[0].call, "Awake");
+    EXPECT_EQ(reusedCalls[1].call, "OnEnable");
+    EXPECT_EQ(reusedCalls[0].frame, frame);
+    Step();
+    EXPECT_EQ(Lifecycle::Count("Start"), 2);
+    EXPECT_EQ(reused->GetComponent<Lifecycle>()->updates, 1);
+    EXPECT_EQ(fresh->GetComponent<Lifecycle>()->updates, 1);
+  }
 }
 
 TEST_F(InstancePoolTest, WhatHeldTheOldCopyFindsNothing) {
@@ -335,6 +357,23 @@ TEST_F(InstancePoolTest, CopiesMadeAheadComeBackAsNewCopiesWould) {
   EXPECT_EQ(pool().KeptCount(*fan.Get()), 0u);
   GameObject* fresh = Instantiate(fan, Vector3(1, 0, 0), math::Identity());
   for (GameObject* copy : again) EXPECT_EQ(Dump(*copy), Dump(*fresh));
+  // Each takes new identities in the order a new copy takes them, every part's alive to a Ref.
+  auto identities = [](GameObject& root) {
+    std::vector<uint64_t> ids;
+    std::vector<GameObject*> nodes{&root};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      ids.push_back(nodes[i]->InstanceId());
+      for (const auto& c : nodes[i]->Components()) {
+        ids.push_back(c->InstanceId());
+        EXPECT_EQ(Ref<Component>(c.get()).Get(), c.get());
+      }
+      for (Transform* child : nodes[i]->transform().children()) nodes.push_back(&child->gameObject());
+    }
+    const uint64_t first = *std::min_element(ids.begin(), ids.end());
+    for (uint64_t& id : ids) id -= first;
+    return ids;
+  };
+  for (GameObject* copy : again) EXPECT_EQ(identities(*copy), identities(*fresh));
   EXPECT_EQ(Lifecycle::Count("Awake"), static_cast<int>(warmed) + 1);
   Step();
   EXPECT_EQ(Lifecycle::Count("Start"), static_cast<int>(warmed) + 1);

@@ -1,3 +1,7 @@
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
@@ -43,6 +47,41 @@ TEST(BlockPoolTest, SizesOfOneClassShareBlocksAndLargeOnesGoToTheSystem) {
   void* large = BlockPool::Allocate(BlockPool::kLargestBlock + 1);
   EXPECT_EQ(BlockPool::SystemAllocations(), before + 1);
   BlockPool::Release(large, BlockPool::kLargestBlock + 1);
+}
+
+TEST(BlockPoolTest, ThreadsTakingAndGivingBackBlocksAtOnceNeverShareOne) {
+  // Each thread fills the blocks it holds with its own mark and checks it before giving them
+  // back: a block handed to two at once shows the other's mark.
+  constexpr int kThreads = 4, kRounds = 4000, kHeld = 8;
+  std::atomic<int> clashes{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &clashes] {
+      for (int round = 0; round < kRounds; ++round) {
+        std::array<uint64_t*, kHeld> held{};
+        const size_t size = 16 + static_cast<size_t>((round + t) % 6) * 16;
+        for (auto& block : held) {
+          block = static_cast<uint64_t*>(BlockPool::Allocate(size));
+          for (size_t w = 0; w < size / 8; ++w)
+            block[w] = static_cast<uint64_t>(t) << 32 | static_cast<uint64_t>(round);
+        }
+        for (auto* block : held) {
+          for (size_t w = 0; w < size / 8; ++w)
+            if (block[w] != (static_cast<uint64_t>(t) << 32 | static_cast<uint64_t>(round))) ++clashes;
+          BlockPool::Release(block, size);
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(clashes.load(), 0);
+  // Every block went back: as many again come from the lists, not the system.
+  uint64_t before = BlockPool::SystemAllocations();
+  std::vector<void*> again;
+  for (int i = 0; i < kThreads * kHeld; ++i) again.push_back(BlockPool::Allocate(48));
+  if (kPooled) {
+    EXPECT_EQ(BlockPool::SystemAllocations(), before);
+  }
+  for (void* block : again) BlockPool::Release(block, 48);
 }
 
 struct Host : Behaviour {};
