@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/internal/RopeCells.h"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -26,8 +28,7 @@ std::unique_ptr<btCollisionShape> Make(const ShapeKey& k) {
 }  // namespace
 
 ShapeCache::~ShapeCache() {
-  if (ropeCache_.ncells > 0)
-    for (Entry& e : entries_) ropeCache_.ncells -= ropeCache_.RemoveReferences(e.shape.get());
+  for (Entry& e : entries_) ropeCache_.RemoveReferences(e.shape.get());
 }
 
 btCollisionShape* ShapeCache::Acquire(const ShapeKey& key) {
@@ -59,8 +60,8 @@ void ShapeCache::FreeOldestUnused() {
     if (it->users == 0 && (oldest == entries_.end() || it->released < oldest->released)) oldest = it;
   if (oldest == entries_.end()) return;
   // The rope cache keys cells by shape address: a shape made later at this address must
-  // not read this one's distances. (Bullet leaves its cell count as it was.)
-  if (ropeCache_.ncells > 0) ropeCache_.ncells -= ropeCache_.RemoveReferences(oldest->shape.get());
+  // not read this one's distances.
+  ropeCache_.RemoveReferences(oldest->shape.get());
   entries_.erase(oldest);
   --unused_;
 }

@@ -51,8 +51,10 @@ Simulation::Simulation(World& world) : world_(world) {
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = MakeBroadphase();
   solver_ = MakeSolver();
-  dynamics_ = MakeWorld(*dispatcher_, *broadphase_, *solver_, *configuration_);
-  shapes_ = std::make_unique<ShapeCache>(dynamics_->getWorldInfo().m_sparsesdf);
+  dynamics_ = MakeWorld(*dispatcher_, *broadphase_, *solver_, *configuration_, &ropeSolver_);
+  ropeCells_ = std::make_unique<RopeCells>(dynamics_->getWorldInfo().m_sparsesdf);
+  ropeSolver_.Attach(ropeCells_.get());
+  shapes_ = std::make_unique<ShapeCache>(*ropeCells_);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   setGravity(gravity_);
@@ -307,11 +309,8 @@ void Simulation::RetireShape(ColliderRecord& c) {
 
 void Simulation::FreeRetiredShapes() {
   // The ropes' collision cache keys its cells by shape address: a shape made later at a
-  // freed one's address would otherwise read the old shape's distances. (Bullet leaves its
-  // cell count as it was, and resets the whole cache when that count passes its cap.)
-  btSparseSdf<3>& cache = dynamics_->getWorldInfo().m_sparsesdf;
-  if (cache.ncells > 0)
-    for (auto& shape : retiredCompounds_) cache.ncells -= cache.RemoveReferences(shape.get());
+  // freed one's address would otherwise read the old shape's distances.
+  for (auto& shape : retiredCompounds_) ropeCells_->RemoveReferences(shape.get());
   retiredCompounds_.clear();
   for (btCollisionShape* shape : retiredShapes_) shapes_->Release(shape);
   retiredShapes_.clear();
@@ -371,7 +370,7 @@ void Simulation::Step(float dt) {
   ScanTriggers();
   CollectRopeContacts();
   // The rope's distance field caches cells per shape; let old ones go now and then.
-  if (!ropes_.empty() && steps_ % 256 == 0) dynamics_->getWorldInfo().m_sparsesdf.GarbageCollect();
+  if (!ropes_.empty() && steps_ % 256 == 0) ropeCells_->GarbageCollect();
   DispatchTriggerEnter();
   DispatchRopeContacts();
 }

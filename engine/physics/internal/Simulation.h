@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/PeakSize.h"
 #include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/RopeCells.h"
 #include "engine/physics/internal/ShapeCache.h"
 #include "engine/physics/internal/TriggerTracker.h"
 
@@ -133,8 +134,11 @@ class Simulation {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  RopeSoftBodySolver ropeSolver_;  // outlives the world, which does not own it
   std::unique_ptr<btSoftRigidDynamicsWorld> dynamics_;
-  std::unique_ptr<ShapeCache> shapes_;  // before the world goes: it clears its cells from the rope cache
+  // Before the world goes: it takes its cells out of the world's distance field.
+  std::unique_ptr<RopeCells> ropeCells_;
+  std::unique_ptr<ShapeCache> shapes_;  // before the cells go: it clears its own from them
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
 
   Vector3 gravity_{0, -9.81f, 0};
