@@ -48,6 +48,10 @@ class PhysicsWorld final : public WorldService {
   void SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
                      float maxDistance, uint32_t layerMask = ~0u,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The same into the simulation's own list (see Physics::SphereCastAllShared).
+  const std::vector<RaycastHit>& SphereCastAllShared(
+      const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = ~0u,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // The nearest collider along the ray, if any within maxDistance.

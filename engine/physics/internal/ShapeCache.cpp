@@ -35,6 +35,7 @@ btCollisionShape* ShapeCache::Acquire(const ShapeKey& key) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
   if (it == entries_.end()) {
     entries_.push_back({key, Make(key)});
+    most_ = std::max(most_, entries_.size());
     it = entries_.end() - 1;
   }
   if (it->users++ == 0 && it->released > 0) --unused_;
@@ -47,6 +48,11 @@ void ShapeCache::Release(btCollisionShape* shape) {
   if (--it->users > 0) return;
   it->released = ++releases_;
   if (++unused_ > kKeptUnused) FreeOldestUnused();
+}
+
+void ShapeCache::ReserveAhead(size_t colliders) {
+  // One over the kept: a shape released is counted before the oldest goes.
+  entries_.reserve(std::max(2 * most_, colliders + kKeptUnused + 1));
 }
 
 size_t ShapeCache::users(const btCollisionShape* shape) const {

@@ -37,6 +37,10 @@ class ShapeCache {
   // freed, with its cells of the rope cache. No body may still point at it.
   void Release(btCollisionShape* shape);
 
+  // Between levels: room for a shape per collider of `colliders` and the unused ones kept, and
+  // for twice the most there have been.
+  void ReserveAhead(size_t colliders);
+
   size_t size() const { return entries_.size(); }
   size_t users(const btCollisionShape* shape) const;
 
@@ -52,6 +56,7 @@ class ShapeCache {
   RopeCells& ropeCache_;
   std::vector<Entry> entries_;
   size_t unused_ = 0;
+  size_t most_ = 0;
   uint64_t releases_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeSolver.h"
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/BulletSettings.h"
@@ -341,15 +342,35 @@ void Simulation::RefreshAllFilters() {
 }
 
 void Simulation::ReserveAhead() {
+  // What the level holds now; lists also keep room for twice their most so far (PeakSize).
+  const int objects = dynamics_->getNumCollisionObjects();
+  const size_t colliders = colliderSlots_.size() - freeIds_.size();
+  size_t particles = 0;
+  for (auto& r : ropes_) particles += ParticlesOf(*r);
   static_cast<SweepAndPrune&>(*broadphase_).ReserveAhead();
-  static_cast<ContactSolver&>(*solver_).ReserveAhead();
+  static_cast<ContactSolver&>(*solver_).ReserveAhead(objects);
   triggers_.ReserveAhead();
+  shapes_->ReserveAhead(colliders);
+  ropeCells_->ReserveAhead(particles);
   peakBodies_.Reserve(bodies_);
   peakWriteOrder_.Reserve(writeOrder_);
   peakEnters_.Reserve(enters_);
+  // A query has a hit per collider at most, and a point or a meeting per collider it reaches.
   peakTouches_.Reserve(touches_);
   peakSwept_.Reserve(swept_);
   peakQueryHits_.Reserve(queryHits_);
+  for (auto* list : {&touches_, &swept_}) list->reserve(colliders);
+  queryHits_.reserve(colliders);
+  sharedHits_.reserve(queryHits_.capacity());
+  // Each solver's contacts: a few for every particle of the ropes it gathers.
+  for (auto& r : ropes_) {
+    RopeSolver* solver = r->solver.Get();
+    if (!solver) continue;
+    size_t gathered = 0;
+    for (auto& other : ropes_)
+      if (other->solver.Get() == solver) gathered += ParticlesOf(*other);
+    solver->contacts_.reserve(kContactsPerParticle * gathered);
+  }
 }
 
 void Simulation::SyncTransforms() {
