@@ -62,7 +62,8 @@ class PhysicsWorld final : public WorldService {
   // transforms) into the simulation. Steps and queries do this themselves.
   void SyncTransforms();
   // Between levels: what a step draws on mid-play (Bullet's blocks for bodies, joints and
-  // touching pairs, the solver's work arrays) made ahead, to twice the most needed.
+  // touching pairs, the pair array, the solver's work arrays, the ropes' distance cells, query
+  // results) made ahead, for what the level holds and twice the most needed so far.
   void ReserveAhead() override;
   // One step of `dt` seconds; the fixed-step hook calls it with Time.fixedDeltaTime.
   void Simulate(float dt);
