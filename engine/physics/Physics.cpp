@@ -28,6 +28,12 @@ void Physics::SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin
   PhysicsWorld::Current().SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
+const std::vector<RaycastHit>& Physics::SphereCastAllShared(const Vector3& origin, float radius,
+                                                            const Vector3& direction, float maxDistance,
+                                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+  return PhysicsWorld::Current().SphereCastAllShared(origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, triggers);

@@ -48,6 +48,14 @@ void PhysicsWorld::SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& o
                           triggers == QueryTriggerInteraction::Collide);
 }
 
+const std::vector<RaycastHit>& PhysicsWorld::SphereCastAllShared(const Vector3& origin, float radius,
+                                                                 const Vector3& direction, float maxDistance,
+                                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit>& hits = simulation_->sharedHits();
+  SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
+  return hits;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;

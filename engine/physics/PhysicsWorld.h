@@ -48,6 +48,10 @@ class PhysicsWorld final : public WorldService {
   void SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
                      float maxDistance, uint32_t layerMask = ~0u,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The same into the simulation's own list (see Physics::SphereCastAllShared).
+  const std::vector<RaycastHit>& SphereCastAllShared(
+      const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = ~0u,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // The nearest collider along the ray, if any within maxDistance.
@@ -58,7 +62,8 @@ class PhysicsWorld final : public WorldService {
   // transforms) into the simulation. Steps and queries do this themselves.
   void SyncTransforms();
   // Between levels: what a step draws on mid-play (Bullet's blocks for bodies, joints and
-  // touching pairs, the solver's work arrays) made ahead, to twice the most needed.
+  // touching pairs, the pair array, the solver's work arrays, the ropes' distance cells, query
+  // results) made ahead, for what the level holds and twice the most needed so far.
   void ReserveAhead() override;
   // One step of `dt` seconds; the fixed-step hook calls it with Time.fixedDeltaTime.
   void Simulate(float dt);

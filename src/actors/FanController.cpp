@@ -178,10 +178,10 @@ void FanController::OnPunch(Transform* fromWho) {
 void FanController::CheckMultiply() {
   GameC* game = GameC::Instance.Get();
   if (!game || !game->AllGameData) return;
-  // Kept from punch to punch, so that a punch's sweep takes no memory.
-  static std::vector<RaycastHit> hits;
-  Physics::SphereCastAll(hits, transform().position(), MultiplyRadius, math::Forward, MultiplyDistance,
-                         static_cast<uint32_t>(game->AllGameData->DestructableLayer.value));
+  // Into the physics world's list, whose room is made ahead, so that a punch's sweep takes no memory.
+  const std::vector<RaycastHit>& hits =
+      Physics::SphereCastAllShared(transform().position(), MultiplyRadius, math::Forward, MultiplyDistance,
+                                   static_cast<uint32_t>(game->AllGameData->DestructableLayer.value));
   // The sweep reports each collider it meets once.
   if (static_cast<int>(hits.size()) >= MultiplyHits) game->StartMultiply();
 }

@@ -3,6 +3,8 @@
 // whether objects come and go one at a time or many at once.
 #include "engine/physics/internal/SweepAndPrune.h"
 
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCallback.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,6 +55,19 @@ class Twins {
     ours_.aabbTest(min, max, ourFound);
     bullets_.aabbTest(min, max, bulletFound);
     EXPECT_EQ(ourFound.found, bulletFound.found) << when;
+  }
+  // Every pair of Bullet's is found in ours by its objects (the hash table knows them all).
+  void ExpectAllFound(const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<btBroadphaseProxy*> byUid(2048, nullptr);
+    for (btBroadphaseProxy* p : ourProxies_) byUid[static_cast<size_t>(p->m_uniqueId)] = p;
+    const auto& bulletPairs = bullets_.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < bulletPairs.size(); ++i) {
+      btBroadphaseProxy* a = byUid[static_cast<size_t>(bulletPairs[i].m_pProxy0->m_uniqueId)];
+      btBroadphaseProxy* b = byUid[static_cast<size_t>(bulletPairs[i].m_pProxy1->m_uniqueId)];
+      ASSERT_TRUE(a && b) << "pair " << i;
+      ASSERT_NE(ours_.getOverlappingPairCache()->findPair(a, b), nullptr) << "pair " << i;
+    }
   }
   size_t size() const { return ourProxies_.size(); }
   SweepAndPrune& ours() { return ours_; }
@@ -121,6 +136,65 @@ TEST(SweepAndPruneTest, ObjectsMadeAndRemovedInBulkLeaveTheListsAndPairsAsBullet
     if (round % 4 == 1) twins.Destroy(twins.size() - 1);  // one just made, before the lists took it
     twins.ExpectSame("moved and made again");
   }
+}
+
+// Objects numbered past the twins' 1,024 handles are the pair array's placeholders.
+bool Placeholder(const btBroadphaseProxy* p) { return p->m_uniqueId > 1024; }
+
+TEST(SweepAndPruneTest, PairRoomMadeAheadKeepsEveryPairInPlaceAndALaterGrowthStillWorks) {
+  // Filter and ghost callbacks that would see any placeholder pair (the filter keeps Bullet's rule).
+  struct Filter : btOverlapFilterCallback {
+    mutable int placeholders = 0;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+      placeholders += Placeholder(a) || Placeholder(b);
+      return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+             (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+    }
+  } filter;
+  struct Ghost : btOverlappingPairCallback {
+    int placeholders = 0;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+      placeholders += Placeholder(a) || Placeholder(b);
+      return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
+      placeholders += Placeholder(a) || Placeholder(b);
+      return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+  } ghost;
+  std::mt19937 random(5);
+  Twins twins;
+  btOverlappingPairCache& pairs = *twins.ours().getOverlappingPairCache();
+  pairs.setOverlapFilterCallback(&filter);
+  pairs.setInternalGhostPairCallback(&ghost);
+  twins.Create({btVector3(-50, -5, -50), btVector3(50, 5, 50)});
+  for (int i = 0; i < 150; ++i) twins.Create(RandomBox(random));
+  twins.ExpectSame("made");
+  const int before = pairs.getOverlappingPairArray().capacity();
+  twins.ours().ReserveAhead();
+  const int room = pairs.getOverlappingPairArray().capacity();
+  EXPECT_GE(room, 2 * pairs.getNumOverlappingPairs());
+  EXPECT_GT(room, before);
+  EXPECT_EQ(room & (room - 1), 0) << room;
+  EXPECT_EQ(filter.placeholders + ghost.placeholders, 0);
+  twins.ExpectSame("room made");
+  twins.ExpectAllFound("room made");
+  // Past that room: the array grows as Bullet's, and every pair is still found.
+  int rounds = 0;
+  while (pairs.getOverlappingPairArray().capacity() == room && rounds++ < 50) {
+    for (int i = 0; i < 40; ++i) twins.Create(RandomBox(random));
+    for (size_t i = 1; i < twins.size(); i += 5) twins.Move(i, RandomBox(random));
+    twins.ExpectSame("made past the room");
+  }
+  EXPECT_GT(pairs.getOverlappingPairArray().capacity(), room);
+  twins.ExpectAllFound("grown");
+  // And objects leaving take their pairs with them, through the partner lists.
+  for (int r = 0; r < 200 && twins.size() > 2; ++r)
+    twins.Destroy(std::uniform_int_distribution<size_t>(0, twins.size() - 1)(random));
+  twins.ExpectSame("removed");
+  twins.ExpectAllFound("removed");
+  pairs.setInternalGhostPairCallback(nullptr);
 }
 
 }  // namespace

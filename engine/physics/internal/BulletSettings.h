@@ -6,6 +6,7 @@
 
 #include "engine/physics/internal/ContactSolver.h"
 #include "engine/physics/internal/DynamicsWorld.h"
+#include "engine/physics/internal/RopeCells.h"
 #include "engine/physics/internal/SweepAndPrune.h"
 
 namespace engine::physics_detail {
@@ -33,10 +34,12 @@ inline std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver() { retur
 // The world over the parts above. Its constraint solver makes five passes over the contacts
 // instead of Bullet's ten: they settle a crowd of upright capsules, stacked props, joints and
 // ropes as well for this game, and take about 15 % off a crowd's step. Objects that do not
-// move keep their boxes; whatever the engine moves, it updates.
+// move keep their boxes; whatever the engine moves, it updates. Without a rope solver of the
+// caller's, the world makes Bullet's own.
 inline std::unique_ptr<DynamicsWorld> MakeWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
-                                                btConstraintSolver& solver, btCollisionConfiguration& configuration) {
-  auto world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+                                                btConstraintSolver& solver, btCollisionConfiguration& configuration,
+                                                btSoftBodySolver* ropeSolver = nullptr) {
+  auto world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, ropeSolver);
   world->getSolverInfo().m_numIterations = 5;
   world->setForceUpdateAllAabbs(false);
   return world;

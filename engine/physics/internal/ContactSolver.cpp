@@ -5,6 +5,7 @@ namespace engine::physics_detail {
 void ContactSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
   // Bullet reserves exactly the step's bodies, so each step with a body more than ever (ragdolls
   // piling up) would take new memory: the room doubles instead.
+  mostBodies_ = std::max(mostBodies_, numBodies + 1);
   if (m_tmpSolverBodyPool.capacity() < numBodies + 1) m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
   btSequentialImpulseConstraintSolver::convertBodies(bodies, numBodies, info);
 }
@@ -42,12 +43,14 @@ void ContactSolver::ForEachArray(F each) {
   each(newIndex_);
 }
 
-void ContactSolver::ReserveAhead() {
+void ContactSolver::ReserveAhead(int objects) {
   size_t i = 0;
   ForEachArray([&](auto& array) {
     int peak = peaks_[i++];
     array.reserve(2 * peak);
   });
+  // Bullet asks for room for every body handed over, though some share the static one.
+  m_tmpSolverBodyPool.reserve(std::max(2 * mostBodies_, objects + 1));
 }
 
 void ContactSolver::DropIdleFrictionRows() {

@@ -14,8 +14,9 @@ class ContactSolver final : public btSequentialImpulseConstraintSolver {
  public:
   // Between levels: each work array of a step given room for twice the most a step has
   // used, so that a step with more bodies, contacts or joints than ever (a heap of ragdolls)
-  // takes no memory.
-  void ReserveAhead();
+  // takes no memory; the bodies' at least for `objects` (each object has one solver body at
+  // most, the static ones sharing one more).
+  void ReserveAhead(int objects);
 
  protected:
   void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
@@ -29,6 +30,7 @@ class ContactSolver final : public btSequentialImpulseConstraintSolver {
   void ForEachArray(F each);
 
   std::array<int, 10> peaks_{};  // of each work array, in ForEachArray's order
+  int mostBodies_ = 0;           // the most bodies handed to a step (and the static one)
 
   btAlignedObjectArray<int> newIndex_;  // of each friction row after the drop; -1 dropped
   btSolverConstraint idleRow_;

@@ -19,17 +19,39 @@ class PairCache final : public btHashedOverlappingPairCache {
   void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-  // Room for the partners of the objects numbered up to `count`, taken now rather than when one
-  // of them first has a pair (between levels: see SweepAndPrune::ReserveAhead).
-  void ReserveFor(unsigned count);
+  // Room for `pairs` pairs at once (to the next power of two), taken now rather than when the
+  // array fills up mid-step: Bullet sizes its hash table from the array's room, in a private
+  // call made only as the array grows, so the array is grown by pairs of placeholder objects
+  // (numbered above every real one, seen by no filter or ghost callback), taken out again last
+  // first: the real pairs keep their places. The partners' room follows (two per pair).
+  void ReservePairs(int pairs);
+  int mostPairs() const { return mostPairs_; }
 
  private:
-  std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy* proxy);
+  // Each pair's two partner entries, one in each object's list, side by side (2k and 2k + 1):
+  // a pair's entries come and go together, and one found gives the other. Lists are linked
+  // through a shared array, so their room is bounded by the pairs' and made with it.
+  struct Entry {
+    btBroadphaseProxy* other;
+    int prev, next;  // in the owner's list; -1 at its ends. A free pair of entries: next of 2k
+  };
+  struct List {
+    int head = -1;
+    int count = 0;
+  };
+  List& ListOf(const btBroadphaseProxy* proxy);
+  void Link(btBroadphaseProxy* owner, int entry, btBroadphaseProxy* other);
+  void Unlink(const btBroadphaseProxy* owner, int entry);
+  void AddPartners(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1);
+  void RemovePartners(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1);
   // The places in the pair array of `proxy`'s pairs, lowest first.
   void FindPairsOf(btBroadphaseProxy* proxy);
 
-  std::vector<std::vector<btBroadphaseProxy*>> partners_;  // by object number
-  std::vector<int> found_;                                 // FindPairsOf's, kept for its room
+  std::vector<List> lists_;  // by object number
+  std::vector<Entry> entries_;
+  int freeEntries_ = -1;    // the first of a free pair of entries
+  std::vector<int> found_;  // FindPairsOf's, kept for its room
+  int mostPairs_ = 0;
 };
 
 }  // namespace engine::physics_detail

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/internal/RopeCells.h"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -26,14 +28,14 @@ std::unique_ptr<btCollisionShape> Make(const ShapeKey& k) {
 }  // namespace
 
 ShapeCache::~ShapeCache() {
-  if (ropeCache_.ncells > 0)
-    for (Entry& e : entries_) ropeCache_.ncells -= ropeCache_.RemoveReferences(e.shape.get());
+  for (Entry& e : entries_) ropeCache_.RemoveReferences(e.shape.get());
 }
 
 btCollisionShape* ShapeCache::Acquire(const ShapeKey& key) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
   if (it == entries_.end()) {
     entries_.push_back({key, Make(key)});
+    most_ = std::max(most_, entries_.size());
     it = entries_.end() - 1;
   }
   if (it->users++ == 0 && it->released > 0) --unused_;
@@ -48,6 +50,11 @@ void ShapeCache::Release(btCollisionShape* shape) {
   if (++unused_ > kKeptUnused) FreeOldestUnused();
 }
 
+void ShapeCache::ReserveAhead(size_t colliders) {
+  // One over the kept: a shape released is counted before the oldest goes.
+  entries_.reserve(std::max(2 * most_, colliders + kKeptUnused + 1));
+}
+
 size_t ShapeCache::users(const btCollisionShape* shape) const {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.shape.get() == shape; });
   return it == entries_.end() ? 0 : static_cast<size_t>(it->users);
@@ -59,8 +66,8 @@ void ShapeCache::FreeOldestUnused() {
     if (it->users == 0 && (oldest == entries_.end() || it->released < oldest->released)) oldest = it;
   if (oldest == entries_.end()) return;
   // The rope cache keys cells by shape address: a shape made later at this address must
-  // not read this one's distances. (Bullet leaves its cell count as it was.)
-  if (ropeCache_.ncells > 0) ropeCache_.ncells -= ropeCache_.RemoveReferences(oldest->shape.get());
+  // not read this one's distances.
+  ropeCache_.RemoveReferences(oldest->shape.get());
   entries_.erase(oldest);
   --unused_;
 }

@@ -1,12 +1,13 @@
 #pragma once
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <BulletSoftBody/btSparseSDF.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine::physics_detail {
+
+class RopeCells;
 
 // What a collider's Bullet shape is made from, after scaling: equal keys give equal shapes.
 struct ShapeKey {
@@ -25,7 +26,7 @@ class ShapeCache {
  public:
   static constexpr size_t kKeptUnused = 64;
 
-  explicit ShapeCache(btSparseSdf<3>& ropeCache) : ropeCache_(ropeCache) {}
+  explicit ShapeCache(RopeCells& ropeCache) : ropeCache_(ropeCache) {}
   ~ShapeCache();
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
@@ -35,6 +36,10 @@ class ShapeCache {
   // One use fewer. The least recently released of more than kKeptUnused unused shapes is
   // freed, with its cells of the rope cache. No body may still point at it.
   void Release(btCollisionShape* shape);
+
+  // Between levels: room for a shape per collider of `colliders` and the unused ones kept, and
+  // for twice the most there have been.
+  void ReserveAhead(size_t colliders);
 
   size_t size() const { return entries_.size(); }
   size_t users(const btCollisionShape* shape) const;
@@ -48,9 +53,10 @@ class ShapeCache {
   };
   void FreeOldestUnused();
 
-  btSparseSdf<3>& ropeCache_;
+  RopeCells& ropeCache_;
   std::vector<Entry> entries_;
   size_t unused_ = 0;
+  size_t most_ = 0;
   uint64_t releases_ = 0;
 };
 

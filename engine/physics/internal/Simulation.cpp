@@ -9,6 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeSolver.h"
 #include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/BulletSettings.h"
@@ -51,8 +52,10 @@ Simulation::Simulation(World& world) : world_(world) {
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
   broadphase_ = MakeBroadphase();
   solver_ = MakeSolver();
-  dynamics_ = MakeWorld(*dispatcher_, *broadphase_, *solver_, *configuration_);
-  shapes_ = std::make_unique<ShapeCache>(dynamics_->getWorldInfo().m_sparsesdf);
+  dynamics_ = MakeWorld(*dispatcher_, *broadphase_, *solver_, *configuration_, &ropeSolver_);
+  ropeCells_ = std::make_unique<RopeCells>(dynamics_->getWorldInfo().m_sparsesdf);
+  ropeSolver_.Attach(ropeCells_.get());
+  shapes_ = std::make_unique<ShapeCache>(*ropeCells_);
   pairFilter_ = std::make_unique<PairFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   setGravity(gravity_);
@@ -307,11 +310,8 @@ void Simulation::RetireShape(ColliderRecord& c) {
 
 void Simulation::FreeRetiredShapes() {
   // The ropes' collision cache keys its cells by shape address: a shape made later at a
-  // freed one's address would otherwise read the old shape's distances. (Bullet leaves its
-  // cell count as it was, and resets the whole cache when that count passes its cap.)
-  btSparseSdf<3>& cache = dynamics_->getWorldInfo().m_sparsesdf;
-  if (cache.ncells > 0)
-    for (auto& shape : retiredCompounds_) cache.ncells -= cache.RemoveReferences(shape.get());
+  // freed one's address would otherwise read the old shape's distances.
+  for (auto& shape : retiredCompounds_) ropeCells_->RemoveReferences(shape.get());
   retiredCompounds_.clear();
   for (btCollisionShape* shape : retiredShapes_) shapes_->Release(shape);
   retiredShapes_.clear();
@@ -342,15 +342,35 @@ void Simulation::RefreshAllFilters() {
 }
 
 void Simulation::ReserveAhead() {
+  // What the level holds now; lists also keep room for twice their most so far (PeakSize).
+  const int objects = dynamics_->getNumCollisionObjects();
+  const size_t colliders = colliderSlots_.size() - freeIds_.size();
+  size_t particles = 0;
+  for (auto& r : ropes_) particles += ParticlesOf(*r);
   static_cast<SweepAndPrune&>(*broadphase_).ReserveAhead();
-  static_cast<ContactSolver&>(*solver_).ReserveAhead();
+  static_cast<ContactSolver&>(*solver_).ReserveAhead(objects);
   triggers_.ReserveAhead();
+  shapes_->ReserveAhead(colliders);
+  ropeCells_->ReserveAhead(particles);
   peakBodies_.Reserve(bodies_);
   peakWriteOrder_.Reserve(writeOrder_);
   peakEnters_.Reserve(enters_);
+  // A query has a hit per collider at most, and a point or a meeting per collider it reaches.
   peakTouches_.Reserve(touches_);
   peakSwept_.Reserve(swept_);
   peakQueryHits_.Reserve(queryHits_);
+  for (auto* list : {&touches_, &swept_}) list->reserve(colliders);
+  queryHits_.reserve(colliders);
+  sharedHits_.reserve(queryHits_.capacity());
+  // Each solver's contacts: a few for every particle of the ropes it gathers.
+  for (auto& r : ropes_) {
+    RopeSolver* solver = r->solver.Get();
+    if (!solver) continue;
+    size_t gathered = 0;
+    for (auto& other : ropes_)
+      if (other->solver.Get() == solver) gathered += ParticlesOf(*other);
+    solver->contacts_.reserve(kContactsPerParticle * gathered);
+  }
 }
 
 void Simulation::SyncTransforms() {
@@ -371,7 +391,7 @@ void Simulation::Step(float dt) {
   ScanTriggers();
   CollectRopeContacts();
   // The rope's distance field caches cells per shape; let old ones go now and then.
-  if (!ropes_.empty() && steps_ % 256 == 0) dynamics_->getWorldInfo().m_sparsesdf.GarbageCollect();
+  if (!ropes_.empty() && steps_ % 256 == 0) ropeCells_->GarbageCollect();
   DispatchTriggerEnter();
   DispatchRopeContacts();
 }

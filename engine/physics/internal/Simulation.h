@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/PeakSize.h"
 #include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/RopeCells.h"
 #include "engine/physics/internal/ShapeCache.h"
 #include "engine/physics/internal/TriggerTracker.h"
 
@@ -56,7 +57,8 @@ class Simulation {
 
   void Flush();
   void SyncTransforms();
-  // Between levels: the solver's work arrays made ahead (see ContactSolver::ReserveAhead).
+  // Between levels: the room of every list a step or query fills, from what the level holds at
+  // its start (bodies, colliders, rope particles), and twice the most each has held so far.
   void ReserveAhead();
   void Step(float dt);
   uint64_t stepCount() const { return steps_; }
@@ -69,6 +71,8 @@ class Simulation {
   // Queries (the caller flushes first).
   void SphereCast(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
                   float maxDistance, uint32_t layerMask, bool withTriggers);
+  // The hit list of PhysicsWorld::SphereCastAllShared, its room made ahead with the others.
+  std::vector<RaycastHit>& sharedHits() { return sharedHits_; }
   bool Raycast(RaycastHit& hit, const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                bool withTriggers);
   PhysicsBounds BoundsOf(const ColliderRecord& collider) const;
@@ -124,6 +128,9 @@ class Simulation {
   void ScanTriggers();
   void DispatchTriggerEnter();
   void CollectRopeContacts();
+  // Room for every particle of a rope touching a few bodies at once.
+  static constexpr size_t kContactsPerParticle = 4;
+  static size_t ParticlesOf(const RopeRecord& rope);
   void DispatchRopeContacts();
   void RefreshAllFilters();
   void RefreshDamping(float dt);
@@ -133,8 +140,11 @@ class Simulation {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  RopeSoftBodySolver ropeSolver_;  // outlives the world, which does not own it
   std::unique_ptr<btSoftRigidDynamicsWorld> dynamics_;
-  std::unique_ptr<ShapeCache> shapes_;  // before the world goes: it clears its cells from the rope cache
+  // Before the world goes: it takes its cells out of the world's distance field.
+  std::unique_ptr<RopeCells> ropeCells_;
+  std::unique_ptr<ShapeCache> shapes_;  // before the cells go: it clears its own from them
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
 
   Vector3 gravity_{0, -9.81f, 0};
@@ -175,6 +185,7 @@ class Simulation {
     RaycastHit hit;
   };
   std::vector<QueryHit> queryHits_;
+  std::vector<RaycastHit> sharedHits_;
 
  public:
   struct QueryPoint {

@@ -79,6 +79,11 @@ void Simulation::DropAnchors(RopeRecord& r, BodyRecord& b) {
   if (it != b.ropes.end()) b.ropes.erase(it);
 }
 
+size_t Simulation::ParticlesOf(const RopeRecord& r) {
+  return r.body ? static_cast<size_t>(r.body->m_nodes.size())
+                : static_cast<size_t>(std::max(r.component->particles, 2));
+}
+
 void Simulation::CollectRopeContacts() {
   solversThisStep_.clear();
   for (auto& r : ropes_) {
@@ -88,11 +93,8 @@ void Simulation::CollectRopeContacts() {
       solver = r->component->GetComponentInParent<RopeSolver>();
       r->solver = Ref<RopeSolver>(solver);
       if (!solver) continue;
-      // Room for every particle of the rope touching a few bodies at once, so that a new
-      // peak of contacts during play does not grow the list.
-      constexpr size_t kContactsPerParticle = 4;
-      solver->contacts_.reserve(solver->contacts_.capacity() +
-                                kContactsPerParticle * static_cast<size_t>(r->body->m_nodes.size()));
+      // So that a new peak of contacts during play does not grow the list.
+      solver->contacts_.reserve(solver->contacts_.capacity() + kContactsPerParticle * ParticlesOf(*r));
     }
     if (solver->step_ != steps_) {
       solver->step_ = steps_;

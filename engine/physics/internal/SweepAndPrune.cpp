@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kSortedOut = 4;
 // Objects made at once without a list growing: more than a level's first frame makes.
 constexpr size_t kMadeRoom = 4096;
+// Pairs a level's object is given room for at its start.
+constexpr int kPairsPerObject = 4;
 
 // Made as Bullet makes the pair cache it owns, so that it frees this one the same way.
 btOverlappingPairCache* NewPairCache(unsigned capacity) {
@@ -85,7 +87,10 @@ void SweepAndPrune::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatc
 
 void SweepAndPrune::ReserveAhead() {
   const unsigned count = std::min<unsigned>(m_maxHandles - 1, peakHandles_ * 2 + 64);
-  static_cast<PairCache*>(m_pairCache)->ReserveFor(count);
+  // Pairs have no bound short of every object with every other: twice the most there have been,
+  // and room for each of the level's objects touching a few others (its crowd on the ground).
+  auto& pairs = *static_cast<PairCache*>(m_pairCache);
+  pairs.ReservePairs(std::max(2 * pairs.mostPairs(), kPairsPerObject * static_cast<int>(m_numHandles)));
   if (lanes_.size() < count * 2 + 2) lanes_.resize(count * 2 + 2);
 }
 
