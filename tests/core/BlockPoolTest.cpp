@@ -55,6 +55,7 @@ TEST(BlockPoolTest, ThreadsTakingAndGivingBackBlocksAtOnceNeverShareOne) {
   constexpr int kThreads = 4, kRounds = 4000, kHeld = 8;
   std::atomic<int> clashes{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t, &clashes] {
       for (int round = 0; round < kRounds; ++round) {
@@ -77,6 +78,7 @@ TEST(BlockPoolTest, ThreadsTakingAndGivingBackBlocksAtOnceNeverShareOne) {
   // Every block went back: as many again come from the lists, not the system.
   uint64_t before = BlockPool::SystemAllocations();
   std::vector<void*> again;
+  again.reserve(static_cast<size_t>(kThreads) * kHeld);
   for (int i = 0; i < kThreads * kHeld; ++i) again.push_back(BlockPool::Allocate(48));
   if (kPooled) {
     EXPECT_EQ(BlockPool::SystemAllocations(), before);

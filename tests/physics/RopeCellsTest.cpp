@@ -68,6 +68,7 @@ class RopeScene {
   }
   std::vector<btVector3> Particles() const {
     std::vector<btVector3> out;
+    out.reserve(static_cast<size_t>(rope_->m_nodes.size()) + 1);
     for (int i = 0; i < rope_->m_nodes.size(); ++i) out.push_back(rope_->m_nodes[i].m_x);
     out.push_back(ball_->getWorldTransform().getOrigin());
     return out;

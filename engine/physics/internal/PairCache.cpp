@@ -91,9 +91,10 @@ void PairCache::ReservePairs(int pairs) {
     const int real = array.size();
     // Placeholders numbered above every object, in two rows: each of one row paired with each
     // of the other gives as many distinct pairs as the array needs to double up to the room.
-    int side = 1;
-    while (side * side < pairs) ++side;
-    std::vector<btBroadphaseProxy> placeholders(static_cast<size_t>(2 * side));
+    const auto wanted = static_cast<size_t>(pairs);
+    size_t side = 1;
+    while (side * side < wanted) ++side;
+    std::vector<btBroadphaseProxy> placeholders(2 * side);
     for (size_t i = 0; i < placeholders.size(); ++i) {
       btBroadphaseProxy& p = placeholders[i];
       p.m_uniqueId = static_cast<int>(lists_.size() + i);
@@ -105,9 +106,8 @@ void PairCache::ReservePairs(int pairs) {
     btOverlappingPairCallback* ghost = m_ghostPairCallback;
     setOverlapFilterCallback(nullptr);
     m_ghostPairCallback = nullptr;
-    for (int i = 0; array.capacity() < pairs; ++i)
-      btHashedOverlappingPairCache::addOverlappingPair(&placeholders[static_cast<size_t>(i / side)],
-                                                       &placeholders[static_cast<size_t>(side + i % side)]);
+    for (size_t i = 0; static_cast<size_t>(array.capacity()) < wanted; ++i)
+      btHashedOverlappingPairCache::addOverlappingPair(&placeholders[i / side], &placeholders[side + i % side]);
     while (array.size() > real) {
       const btBroadphasePair& last = array[array.size() - 1];
       btHashedOverlappingPairCache::removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, nullptr);
