@@ -292,6 +292,7 @@ std::string Prefs::NotSavingReason() const {
 bool Prefs::HoldsDataDir() const { return lock_ && lock_->held(); }
 
 uint64_t Prefs::durableWrites() const { return writer_ ? writer_->status().handedOver : 0; }
+uint64_t Prefs::savesOnDisk() const { return writer_ ? writer_->status().onDisk : 0; }
 
 static Prefs& P() { return World::Current().prefs(); }
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {

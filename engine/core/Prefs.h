@@ -69,6 +69,8 @@ class Prefs {
   bool HoldsDataDir() const;
   // Saves handed to the writer so far (each one durable write).
   uint64_t durableWrites() const;
+  // The newest of those known to be on disk, by its number (the first is 1; 0 before any).
+  uint64_t savesOnDisk() const;
   // Runs after each write that reached the disk (the browser build copies the file to IndexedDB
   // from here). One hook for the process; an empty function removes it.
   static void SetAfterDurableWrite(std::function<void()> hook);

@@ -49,8 +49,7 @@ PrefsWriter::~PrefsWriter() {
 void PrefsWriter::Write(PrefsValues& values) {
   if (!thread_.joinable()) {
     std::lock_guard lock(mutex_);
-    ++status_.handedOver;
-    WriteOne(values);
+    WriteOne(values, ++status_.handedOver);
     return;
   }
   {
@@ -58,7 +57,7 @@ void PrefsWriter::Write(PrefsValues& values) {
     if (hasWaiting_) ++status_.written;  // dropped for the newer save, which carries it
     waiting_.swap(values);
     hasWaiting_ = true;
-    ++status_.handedOver;
+    waitingNumber_ = ++status_.handedOver;
   }
   wake_.notify_all();
 }
@@ -93,10 +92,11 @@ void PrefsWriter::Run() {
     wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
     if (!hasWaiting_) return;  // stopped with nothing left to write
     writing_.swap(waiting_);
+    writingNumber_ = waitingNumber_;
     hasWaiting_ = false;
     busy_ = true;
     lock.unlock();
-    WriteOne(writing_);
+    WriteOne(writing_, writingNumber_);
     lock.lock();
     busy_ = false;
     done_.notify_all();
@@ -143,13 +143,14 @@ bool PrefsWriter::WriteNow(const std::string& text, std::string& error) {
 }
 
 // Writes one save and records how it went; the status itself is taken under the lock.
-void PrefsWriter::WriteOne(const PrefsValues& values) {
+void PrefsWriter::WriteOne(const PrefsValues& values, uint64_t number) {
   std::string error;
   bool ok = WriteNow(Text(values), error);
   if (ok && AfterDurableWrite()) AfterDurableWrite()();
   std::unique_lock lock(mutex_, std::defer_lock);
   if (thread_.joinable()) lock.lock();  // inline, the caller already holds it
   ++status_.written;
+  if (ok) status_.onDisk = number;
   status_.failing = !ok;
   failing_ = !ok;
   if (!ok) {

@@ -28,6 +28,7 @@ class PrefsWriter {
   struct Status {
     uint64_t handedOver = 0;  // saves given to Write()
     uint64_t written = 0;     // saves whose write ended (on disk, or failed)
+    uint64_t onDisk = 0;      // the newest save on disk, by its number among those handed over (1 the first)
     uint64_t failures = 0;    // writes that failed, in all
     bool failing = false;     // the last write failed
     std::string error;        // why, with the errno text
@@ -64,7 +65,7 @@ class PrefsWriter {
   // The file's text for these values.
   static std::string Text(const PrefsValues& values);
   bool WriteNow(const std::string& text, std::string& error);
-  void WriteOne(const PrefsValues& values);
+  void WriteOne(const PrefsValues& values, uint64_t number);
   static std::function<void()>& AfterDurableWrite();
 
   std::filesystem::path file_;
@@ -74,6 +75,7 @@ class PrefsWriter {
   PrefsValues waiting_;  // the save to write next, when `hasWaiting_`
   PrefsValues writing_;  // the writer thread's own: the save being written
   bool hasWaiting_ = false;
+  uint64_t waitingNumber_ = 0, writingNumber_ = 0;  // of waiting_'s save and writing_'s, as handed over
   bool busy_ = false;
   bool stop_ = false;
   uint64_t tempCounter_ = 0;

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,19 +16,20 @@
 
 using namespace engine;
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-// What the running game holds, as it reports it before every frame.
+// What the running game holds, as it reports it before every frame: its progress, the saves it
+// has handed to the preferences writer and the newest of them the writer knows on disk.
 struct Report {
   int64_t frame;
   int32_t level;
   int32_t coins;
+  uint64_t handedOver;
+  uint64_t onDisk;
 };
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int64_t kWindowFrames = 62;  // the 1 s save throttle at kDt, and a frame to spare
 // Each kill plays the real game for a few seconds: under the sanitizers (ten times slower) fewer
 // kills keep the suite inside CI's time; the release suite makes all 200.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -37,7 +37,6 @@ constexpr int kKills = 40;
 #else
 constexpr int kKills = 200;
 #endif
-constexpr auto kWriteMoment = std::chrono::milliseconds(100);  // one durable write, at most (a slow disk)
 
 // The child: the real game on `dataDir`, played by the bot until it is killed.
 [[noreturn]] void PlayUntilKilled(const fs::path& dataDir, int out) {
@@ -52,7 +51,8 @@ constexpr auto kWriteMoment = std::chrono::milliseconds(100);  // one durable wr
   LevelBot bot(driver);
   for (int64_t frame = 0;; ++frame) {
     const GameData& game = SLS::Data().Game;
-    Report now{frame, game.Level.Value(), game.Coins.Value()};
+    Report now{frame, game.Level.Value(), game.Coins.Value(), world.prefs().durableWrites(),
+               world.prefs().savesOnDisk()};
     if (::write(out, &now, sizeof now) != sizeof now) ::_exit(0);
     bot.Step();
   }
@@ -74,8 +74,9 @@ std::optional<std::pair<int, int>> SavedProgress(const fs::path& dataDir, int ro
 
 // The real game, winning levels and picking up coins, killed with SIGKILL at a random frame
 // kKills times, each run going on from what the last one saved: every time the file reads whole,
-// and it holds at least what the game held one throttle window (and one write) before the kill.
-TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
+// and it holds at least what the game held when it handed over the newest save its writer had
+// reported on disk. (How soon a save reaches the disk is the machine's: bench_play measures it.)
+TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsEverySaveReportedOnDisk) {
   TempDir dir;
   std::mt19937 random(20261224);
   std::pair<int, int> best{0, 0};
@@ -90,13 +91,13 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
       PlayUntilKilled(dir.path(), pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    std::vector<std::pair<Report, SteadyClock::time_point>> reports;
+    std::vector<Report> reports;
     auto readReport = [&](int timeoutMs) {
       pollfd p{pipeFds[0], POLLIN, 0};
       if (::poll(&p, 1, timeoutMs) <= 0) return false;
       Report r{};
       if (::read(pipeFds[0], &r, sizeof r) != sizeof r) return false;
-      reports.push_back({r, SteadyClock::now()});
+      reports.push_back(r);
       return true;
     };
     // The moment is a frame of play, not a time: a slow build (sanitizers) is killed as far into
@@ -106,10 +107,9 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     const int64_t killFrame = std::bernoulli_distribution(0.75)(random)
                                   ? std::uniform_int_distribution<int64_t>(60, 700)(random)
                                   : std::uniform_int_distribution<int64_t>(1600, 2200)(random);
-    while (reports.empty() || reports.back().first.frame < killFrame)
+    while (reports.empty() || reports.back().frame < killFrame)
       ASSERT_TRUE(readReport(60'000)) << "round " << round << ": the game stopped reporting";
     ::kill(pid, SIGKILL);
-    SteadyClock::time_point killed = SteadyClock::now();
     int status = 0;
     ::waitpid(pid, &status, 0);
     while (readReport(0)) {
@@ -121,20 +121,17 @@ TEST(SaveCrashTest, AGameKilledAtRandomMomentsKeepsAllButTheLastWindow) {
     if (HasFailure()) return;
     if (!saved) continue;  // killed before its first save
     EXPECT_GE(*saved, best) << "round " << round << ": progress went back";
-    // A state the game held at frame F is handed to the writer by frame F + one window, and is on
-    // disk one write later: so take the newest frame the game had reached a write's time before the
-    // kill, and from it the newest state one window older.
-    if (!reports.empty()) {
-      int64_t reachedBeforeWrite = -1;
-      for (const auto& [r, at] : reports)
-        if (at <= killed - kWriteMoment) reachedBeforeWrite = r.frame;
+    // The save numbered `onDisk` was handed over in the frame after the last report that had
+    // not handed it over yet: it holds at least what that report holds.
+    if (!reports.empty() && reports.back().onDisk > 0) {
+      const uint64_t onDisk = reports.back().onDisk;
       const Report* floor = nullptr;
-      for (const auto& [r, at] : reports)
-        if (r.frame <= reachedBeforeWrite - kWindowFrames) floor = &r;
+      for (const Report& r : reports)
+        if (r.handedOver < onDisk) floor = &r;
       if (floor) {
         ++checkedAgainstPlay;
         EXPECT_GE(saved->first, floor->level) << "round " << round;
-        EXPECT_GE(saved->second, floor->coins) << "round " << round << ": more than the last window's coins lost";
+        EXPECT_GE(saved->second, floor->coins) << "round " << round << ": coins of a save on disk lost";
       }
     }
     best = std::max(best, *saved);
