@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/PoseLibrary.h"
@@ -26,7 +26,13 @@ const char* TypeName(AnimatorParameterType type) {
 
 namespace {
 // Equal to the bit: a graph linked from one is exactly what linking the other gives.
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// (By memcpy: the browser build's standard library has no std::bit_cast.)
+bool Same(float a, float b) {
+  uint32_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
 bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(const AnimatorTransition& a, const AnimatorTransition& b) {
   if (a.to != b.to || a.hasExitTime != b.hasExitTime || !Same(a.exitTime, b.exitTime) ||
