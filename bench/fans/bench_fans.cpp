@@ -82,8 +82,7 @@ struct CrowdGame {
 
   explicit CrowdGame(int count) {
     if (!StartGame(world, Content())) return;
-    for (int i = 0; i < 240 && !(LevelController::Instance && LevelController::Instance->HasStarted()); ++i)
-      world.Tick(kDt);
+    for (int i = 0; i < 240 && !(LevelController::IsRunning()); ++i) world.Tick(kDt);
     TemplateRef fan = GameC::Instance->AllGameData->FanPref;
     for (int i = 0; i < count; ++i) {
       float x = static_cast<float>(i % 10) * 1.5f - 7;

@@ -155,8 +155,7 @@ class LevelCycle {
         }
         break;
       case State::Loading:
-        if (session_.result() < 0 && LevelController::Instance && LevelController::Instance->HasStarted())
-          Enter(State::WarmUp, kWarmUp);
+        if (session_.result() < 0 && LevelController::IsRunning()) Enter(State::WarmUp, kWarmUp);
         break;
       case State::WarmUp:
         if (--left_ <= 0) Enter(State::Playing, 0);
@@ -293,7 +292,7 @@ int FrameTimes(double minutes, bool steer) {
     bool saved = session.PrefsWritten();
     FrameRows& rows = changing > 0 ? levelChange : saved ? prefs : play;
     rows.Add(ms, end.cpu - begin.cpu, physics.cpu);
-    if (changing > 0 && LevelController::Instance && LevelController::Instance->HasStarted()) --changing;
+    if (changing > 0 && LevelController::IsRunning()) --changing;
     // A second on the level-end panel, then its button; until the next level runs, frames are a level change.
     if (session.result() >= 0 && ++ended > 60) {
       ended = 0;

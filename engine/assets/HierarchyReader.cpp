@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/assets/HierarchyCloner.h"
 #include "engine/assets/TypeRegistry.h"
@@ -54,17 +55,19 @@ bool HierarchyReader::BeginScene(const Json& document) {
   return true;
 }
 
-bool HierarchyReader::BuildSome(size_t objects) {
+bool HierarchyReader::BuildSome(size_t& work) {
   const World& world = World::Current();
-  size_t start = world.objects().size();
-  while (world.objects().size() - start < objects && BuildNext()) {
+  const size_t start = world.objects().size();
+  while (world.objects().size() - start < work && BuildNext()) {
   }
-  return open_.empty();
+  work -= std::min(work, world.objects().size() - start);
+  return open_.empty() && ReadSomeFields(work);
 }
 
 bool HierarchyReader::FinishScene() {
   RestorePath({});
-  ReadPendingFields();
+  size_t all = std::numeric_limits<size_t>::max();
+  ReadSomeFields(all);
   if (ErrorCount() > errorsBefore_) {
     DestroyAll();
     return false;
@@ -349,8 +352,9 @@ Component* HierarchyReader::MakeComponent(const std::string& typeName, GameObjec
   return object.AddComponent(std::move(made));
 }
 
-void HierarchyReader::ReadPendingFields() {
-  for (const PendingFields& p : fields_) {
+bool HierarchyReader::ReadSomeFields(size_t& work) {
+  for (; fieldsRead_ < fields_.size() && work > 0; ++fieldsRead_, --work) {
+    const PendingFields& p = fields_[fieldsRead_];
     RestorePath(p.path);
     void* target = p.type->FromComponent(p.component);
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
@@ -363,8 +367,13 @@ void HierarchyReader::ReadPendingFields() {
       field->Read(target, it.value(), *this);
     }
   }
-  for (const PendingOverrides& p : overrides_) ApplyOverrides(p);
+  for (; overridesRead_ < overrides_.size() && work > 0; ++overridesRead_) {
+    const PendingOverrides& p = overrides_[overridesRead_];
+    ApplyOverrides(p);
+    work -= std::min(work, p.overrides->is_array() ? std::max<size_t>(p.overrides->size(), 1) : 1);
+  }
   RestorePath({});
+  return fieldsRead_ == fields_.size() && overridesRead_ == overrides_.size();
 }
 
 void HierarchyReader::ApplyOverrides(const PendingOverrides& pending) {

@@ -14,7 +14,7 @@ class Transform;
 // Reads one scene or template file into objects, in three passes: build every
 // object and component (inactive, so nothing wakes), read the fields once
 // every id is known, then keep everything or, after any error, nothing. A scene
-// is built a slice at a time (BeginScene, BuildSome until it answers true,
+// is built and read a slice at a time (BeginScene, BuildSome until it answers true,
 // FinishScene), so that a large level can spread over several frames.
 class HierarchyReader final : public ReadContext {
  public:
@@ -22,10 +22,12 @@ class HierarchyReader final : public ReadContext {
 
   // {"objects": [...]}: the roots stay inactive (activeSelf false) until Activate.
   bool BeginScene(const Json& document);
-  // Builds objects until about `objects` more exist in the world; true once the file's are all made.
-  bool BuildSome(size_t objects);
-  // Reads the fields; after any error destroys what was made and answers false (a template's
-  // read ends the same way).
+  // About `work` more of the first two passes, taken from it: objects made until about that many
+  // more exist in the world, then components' fields and template instances' overrides read (one
+  // each); true once every object is made and every field read.
+  bool BuildSome(size_t& work);
+  // Reads the fields not read yet; after any error destroys what was made and answers false (a
+  // template's read ends the same way).
   bool FinishScene();
   // {"root": {...}}: the root goes under `holder` with its authored active flag.
   GameObject* ReadTemplate(const Json& document, Transform& holder);
@@ -75,7 +77,9 @@ class HierarchyReader final : public ReadContext {
   void ReadTransform(const Json& j, Transform& transform);
   void BuildComponents(const Json& list, GameObject& object);
   Component* MakeComponent(const std::string& typeName, GameObject& object);
-  void ReadPendingFields();
+  // Reads pending fields, then overrides, in the order they were found, for about `work`
+  // components and override entries, taken from it; true when none is left.
+  bool ReadSomeFields(size_t& work);
   void ApplyOverrides(const PendingOverrides& pending);
   void ApplyOverride(const Json& entry, GameObject& instance);
   bool ReadObjectField(GameObject& object, const std::string& field, const Json& value);
@@ -92,6 +96,7 @@ class HierarchyReader final : public ReadContext {
   std::unordered_map<std::string, RefTarget> ids_;
   std::vector<PendingFields> fields_;
   std::vector<PendingOverrides> overrides_;
+  size_t fieldsRead_ = 0, overridesRead_ = 0;  // of fields_ and overrides_
   std::vector<ObjectSource> sources_;
   std::vector<OpenList> open_;
 };

@@ -12,9 +12,12 @@ SceneBuild::SceneBuild(ContentLibrary& library, const Json* document, std::share
   reading_ = document && result_.errors.empty() && reader_.BeginScene(*document);
 }
 
-bool SceneBuild::Step(size_t objects) { return !reading_ || reader_.BuildSome(objects); }
+bool SceneBuild::Step(size_t& work) { return !reading_ || reader_.BuildSome(work); }
 
-void SceneBuild::StepAll() { Step(std::numeric_limits<size_t>::max()); }
+void SceneBuild::StepAll() {
+  size_t all = std::numeric_limits<size_t>::max();
+  Step(all);
+}
 
 HierarchyLoad SceneBuild::Finish() {
   if (reading_ && reader_.FinishScene()) {

@@ -11,8 +11,9 @@ namespace engine {
 class Scene;
 
 // A scene file built into a scene over several calls, so that a large level can spread
-// over frames: each Step makes about `objects` more objects (inactive, so nothing wakes);
-// Finish reads their fields and hands the load over, refused as a whole on any error.
+// over frames: each Step does about `work` more of it (objects made, inactive so that nothing
+// wakes, then their fields read, a unit each); Finish hands the load over, refused as a whole
+// on any error.
 class SceneBuild {
  public:
   // `document` (kept alive by `keep`, when given) is read into `scene`; errors found
@@ -22,8 +23,9 @@ class SceneBuild {
   SceneBuild(const SceneBuild&) = delete;
   SceneBuild& operator=(const SceneBuild&) = delete;
 
-  // True once every object of the file is made (or the file was refused).
-  bool Step(size_t objects);
+  // True once every object of the file is made and its fields read (or the file was refused);
+  // what it does is taken from `work`.
+  bool Step(size_t& work);
   // Every object left, at once.
   void StepAll();
   // Once: the load, its roots still inactive.

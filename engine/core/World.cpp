@@ -89,6 +89,29 @@ Scene& World::PersistentScene() {
   return *persistentScene_;
 }
 
+void World::SwitchOffScene(Scene& scene) {
+  for (size_t i = 0; i < objectOrder_.size(); ++i) {
+    GameObject* go = objectOrder_[i];
+    if (go && !go->transform().parent() && go->scene_ == &scene) go->SetActive(false);
+  }
+}
+
+size_t World::ObjectsIn(const Scene& scene, size_t most) const {
+  size_t count = 0;
+  auto walk = [&](const Transform& t, auto& self) -> void {
+    if (++count >= most) return;
+    for (const Transform* child : t.children()) {
+      self(*child, self);
+      if (count >= most) return;
+    }
+  };
+  for (const GameObject* go : objectOrder_) {
+    if (count >= most) break;
+    if (go && !go->transform().parent() && go->scene_ == &scene) walk(go->transform(), walk);
+  }
+  return count;
+}
+
 void World::UnloadScene(Scene& scene) {
   for (size_t i = 0; i < objectOrder_.size(); ++i) {
     GameObject* go = objectOrder_[i];

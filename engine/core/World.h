@@ -93,6 +93,11 @@ class World {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   // Destroys the scene's objects at once and forgets the scene.
   void UnloadScene(Scene& scene);
+  // The first half of a large scene's unload: its objects switched off (OnDisable, their routines
+  // stopped) as their destruction would, so that UnloadScene, a frame later, has only to destroy.
+  void SwitchOffScene(Scene& scene);
+  // The scene's objects, counted up to `most`.
+  size_t ObjectsIn(const Scene& scene, size_t most) const;
 
   // Between levels, while a level waits for its first touch: every service's and the block
   // pools' room made ahead (see WorldService::ReserveAhead, BlockPool::TopUp), so that play,
@@ -215,8 +220,10 @@ class World {
   // Nodes of a large hierarchy destroyed whole (a level unloaded): dead to the game, deleted a
   // slice per frame, children first, so that freeing a level's memory does not land in one frame
   // (and only a few in a frame busy with objects: not on top of the unload, a load or a first frame).
+  // A node and its components take about a microsecond to free, cold: 64 a frame empty a level's
+  // few thousand within a second of play.
   std::deque<std::unique_ptr<GameObject>> graveyard_;
-  static constexpr size_t kDeletedPerFrame = 256, kDeletedPerBusyFrame = 16;
+  static constexpr size_t kDeletedPerFrame = 64, kDeletedPerBusyFrame = 16;
 
   std::vector<ServiceSlot> services_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];  // each sorted by kind

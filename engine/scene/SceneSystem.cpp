@@ -138,15 +138,25 @@ void SceneSystem::RunOperations() {
 
 bool SceneSystem::Advance(SceneOperation& operation) {
   if (operation.kind == SceneOperation::Kind::Unload) {
+    // A level's objects are switched off in one frame and destroyed in the next: each half costs
+    // about as much as a frame can carry. A small scene goes in one.
+    Scene* scene = FindScene(operation.sceneHandle);
+    if (scene && switchedOff_ != scene && sceneCount() > 1 &&
+        world_.ObjectsIn(*scene, loadWorkPerFrame_ / 2 + 1) > loadWorkPerFrame_ / 2) {
+      world_.SwitchOffScene(*scene);
+      switchedOff_ = scene;
+      return false;
+    }
+    switchedOff_ = nullptr;
     operation.succeeded = Unload(operation.sceneHandle);
     return true;
   }
   if (!building_) building_ = StartLoad(operation.buildIndex);
   if (!building_->built) {
-    size_t before = world_.objects().size();
-    building_->built = building_->build->Step(objectsPerFrame_);
-    // Reading the fields and waking the level cost about a slice: after a full one, next frame.
-    if (!building_->built || world_.objects().size() - before > objectsPerFrame_ / 2) return false;
+    size_t work = loadWorkPerFrame_;
+    building_->built = building_->build->Step(work);
+    // Waking the level costs about a slice: after more than half of one, next frame.
+    if (!building_->built || work < loadWorkPerFrame_ / 2) return false;
   }
   PendingLoad load = std::move(*building_);
   building_.reset();

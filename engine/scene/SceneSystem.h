@@ -17,9 +17,9 @@ class SceneBuild;
 // The world's scenes as the game sees them: the build list, the loaded scenes
 // in load order (the persistent scene of DontDestroyOnLoad not counted), and
 // loads and unloads that complete in the frame's scene-operations step, in the
-// order they were asked for. An asynchronous load makes its objects a slice per
-// frame (inactive, and its scene not yet among the loaded ones), then wakes them
-// all in the frame it completes, so that no frame carries a whole level.
+// order they were asked for. An asynchronous load makes its objects and reads their
+// fields a slice per frame (inactive, and its scene not yet among the loaded ones),
+// then wakes them all in a frame of their own, so that no frame carries a whole level.
 // A scene file with errors is refused: its errors go to the log and nothing of it stays.
 class SceneSystem : public WorldService {
  public:
@@ -54,15 +54,16 @@ class SceneSystem : public WorldService {
   Scene& GetActiveScene() { return world_.activeScene(); }
   // Operations asked for and not yet completed.
   size_t PendingOperations() const { return queue_.size(); }
-  // Objects an asynchronous load makes per frame (a few tenths of a millisecond's work).
-  static constexpr size_t kObjectsPerFrame = 128;
-  void setObjectsPerFrame(size_t objects) { objectsPerFrame_ = objects > 0 ? objects : 1; }
+  // An asynchronous load's work per frame, objects made and then components' fields and
+  // overrides read (a unit each): a few tenths of a millisecond.
+  static constexpr size_t kLoadWorkPerFrame = 128;
+  void setLoadWorkPerFrame(size_t work) { loadWorkPerFrame_ = work > 0 ? work : 1; }
 
  private:
   struct PendingLoad {
     Scene* scene;
     std::unique_ptr<SceneBuild> build;
-    bool built = false;  // every object made; the fields and the wake-up still to come
+    bool built = false;  // every object made and its fields read; the wake-up still to come
   };
   void RunOperations();
   // Takes the operation a frame further; true when it is complete.
@@ -78,8 +79,9 @@ class SceneSystem : public WorldService {
   std::optional<BuildList> buildList_;
   BuildList empty_;
   std::deque<std::shared_ptr<SceneOperation>> queue_;
-  size_t objectsPerFrame_ = kObjectsPerFrame;
+  size_t loadWorkPerFrame_ = kLoadWorkPerFrame;
   std::optional<PendingLoad> building_;  // the load at the front of the queue, while it makes its objects
+  Scene* switchedOff_ = nullptr;         // the unload at the front of the queue, its objects switched off
 };
 
 }  // namespace engine

@@ -117,7 +117,7 @@ TEST_F(CrowdClothesTest, ASeedReproducesTheStreetsCrowdAndTheCrowdIsVaried) {
   auto crowd = [&](uint64_t seed) {
     Random::InitState(seed);
     EXPECT_NE(StartGame(world(), SourceDir() / "content"), nullptr);
-    driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180);
+    driver().StepUntil([] { return LevelController::IsRunning(); }, 180);
     Step();
     return Outfits();
   };

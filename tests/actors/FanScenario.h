@@ -29,7 +29,7 @@ class FanScenario : public EngineTest {
   // Runs until the level has run its first frame (its actors have set up).
   bool LoadLevel() {
     if (!scene_) return false;
-    return driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180);
+    return driver().StepUntil([] { return LevelController::IsRunning(); }, 180);
   }
   void StepUntil(const std::function<bool()>& done, int frames) { driver().StepUntil(done, frames); }
 

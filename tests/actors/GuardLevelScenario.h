@@ -49,7 +49,7 @@ class GuardLevelScenario : public EngineTest {
   // Runs until the level has run its first frame (its actors have set up).
   bool LoadLevel() {
     if (!scene_) return false;
-    return driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180);
+    return driver().StepUntil([] { return LevelController::IsRunning(); }, 180);
   }
   void Touch() {
     driver().Tap({540, 960});

@@ -91,17 +91,19 @@ TEST_F(SceneSystemTest, AnAdditiveLoadCompletesAtAFrameBoundaryAndObjectsStartTh
 }
 
 TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBackTheOperationsAfterIt) {
-  SceneSystem::Current().setObjectsPerFrame(1);
+  SceneSystem::Current().setLoadWorkPerFrame(1);
   Lifecycle::Calls().clear();
   const int objectsBefore = LiveSceneObjects();
   Trace level1, level2;
   host_->StartCoroutine(LoadAndWait(1, level1));
   host_->StartCoroutine(LoadAndWait(2, level2));
-  int buildingFrames = 0;
+  int buildingFrames = 0, readingFrames = 0;
   while (Lifecycle::Count("Awake") == 0 && buildingFrames < 20) {
+    const int objects = LiveSceneObjects();
     Step();
     ++buildingFrames;
     if (Lifecycle::Count("Awake") > 0) break;
+    readingFrames += LiveSceneObjects() == objects;
     // Half made: not a loaded scene yet, and nothing of it found or awake.
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), nullptr);
@@ -109,6 +111,9 @@ TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBack
   }
   EXPECT_GT(buildingFrames, 2);
   EXPECT_GT(LiveSceneObjects(), objectsBefore + 2);  // made, asleep
+  // After the last object, the fields of the level's two components with fields and Fan A's
+  // overrides, a frame each; the last of them wakes the level.
+  EXPECT_EQ(readingFrames, 2);
   ASSERT_TRUE(driver().StepUntil([&] { return level1.ready && level2.ready; }, 40));
   // Every object of a level wakes in the frame its load completes: two frames of Awake calls.
   std::set<uint64_t> awakeFrames;
@@ -119,6 +124,45 @@ TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBack
   EXPECT_LT(level1.resumed, level2.resumed);  // the second load waited for the first
   EXPECT_EQ(SceneManager::sceneCount(), 3);
   EXPECT_EQ(SceneManager::GetSceneAt(1)->buildIndex(), 1);
+  // Read over those frames as at once: values, references to objects made after, overrides.
+  auto* probe = GameObject::Find("Level1")->GetComponent<content_test::Probe>();
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_EQ(probe->target.Get(), GameObject::Find("VIP"));
+  EXPECT_EQ(probe->anchor.Get(), &GameObject::Find("Finish")->transform());
+  GameObject* fanA = GameObject::Find("Fan A");
+  ASSERT_NE(fanA, nullptr);
+  EXPECT_EQ(fanA->tag, "Untagged");
+  EXPECT_EQ(fanA->transform().Find("Body")->gameObject().GetComponent<content_test::Probe>()->speed, 7);
+}
+
+TEST_F(SceneSystemTest, ALargeSceneIsSwitchedOffInOneFrameAndDestroyedInTheNext) {
+  SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+  Step();
+  ASSERT_EQ(SceneManager::sceneCount(), 2);
+  SceneSystem::Current().setLoadWorkPerFrame(1);  // every scene is large now
+  Ref<GameObject> vip = GameObject::Find("VIP");
+  ASSERT_TRUE(vip);
+  Lifecycle::Calls().clear();
+  auto unload = SceneManager::UnloadSceneAsync(1);
+  auto load = SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
+  Step();
+  // Switched off as destruction would, and not yet destroyed; the load behind it waits.
+  EXPECT_FALSE(unload->isDone);
+  EXPECT_TRUE(vip);
+  EXPECT_FALSE(vip->activeInHierarchy());
+  EXPECT_EQ(GameObject::Find("VIP"), nullptr);
+  const int disabled = Lifecycle::Count("OnDisable");
+  EXPECT_GT(disabled, 0);
+  EXPECT_EQ(Lifecycle::Count("OnDestroy"), 0);
+  EXPECT_EQ(Lifecycle::Count("Awake"), 0);
+  Step();
+  EXPECT_TRUE(unload->isDone && unload->succeeded);
+  EXPECT_FALSE(vip);
+  EXPECT_EQ(Lifecycle::Count("OnDestroy"), 4);
+  EXPECT_EQ(Lifecycle::Count("OnDisable"), disabled);  // once each
+  EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), nullptr);
+  ASSERT_TRUE(driver().StepUntil([&] { return load->isDone; }, 40));
+  EXPECT_TRUE(load->succeeded);
 }
 
 TEST_F(SceneSystemTest, ReplacingALevelUnloadsItCompletelyBeforeTheNextLoads) {
@@ -225,7 +269,7 @@ class BrokenSceneTest : public SceneSystemTest, public testing::WithParamInterfa
 TEST_P(BrokenSceneTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
   library().SetRoot(FixturesDir() / "validator");
   SceneSystem::Current().ReloadBuildList();
-  SceneSystem::Current().setObjectsPerFrame(GetParam());
+  SceneSystem::Current().setLoadWorkPerFrame(GetParam());
   const int objectsBefore = LiveSceneObjects();
   LogCapture log;
   Trace missing, broken;
@@ -244,7 +288,7 @@ TEST_P(BrokenSceneTest, ABrokenSceneIsRefusedAndTheGameGoesOn) {
 }
 
 // Built in one frame, or an object a frame.
-INSTANTIATE_TEST_SUITE_P(Slices, BrokenSceneTest, testing::Values(SceneSystem::kObjectsPerFrame, 1));
+INSTANTIATE_TEST_SUITE_P(Slices, BrokenSceneTest, testing::Values(SceneSystem::kLoadWorkPerFrame, 1));
 
 }  // namespace
 

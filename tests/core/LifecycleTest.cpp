@@ -143,8 +143,8 @@ TEST_F(LifecycleTest, AHugeHierarchyDiesAtOnceAndItsMemoryGoesOverTheNextFrames)
   const int waiting = Counted::alive;
   Step();
   EXPECT_GT(Counted::alive, 0);
-  EXPECT_LT(Counted::alive, waiting - 100);
-  Step(8);
+  EXPECT_LT(Counted::alive, waiting - 50);
+  Step(16);
   EXPECT_EQ(Counted::alive, 0);
 
   // Frames that all stay busy still free a level, a few objects a frame.

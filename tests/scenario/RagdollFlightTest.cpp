@@ -21,8 +21,7 @@ class RagdollFlightTest : public EngineTest {};
 // torso carried along the punch.
 TEST_F(RagdollFlightTest, APunchedFanFliesAsAJointedRagdollAlongThePunch) {
   ASSERT_NE(StartGame(world(), SourceDir() / "content"), nullptr);
-  ASSERT_TRUE(
-      driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180));
+  ASSERT_TRUE(driver().StepUntil([] { return LevelController::IsRunning(); }, 180));
   Step(60);
   driver().Tap({540, 960});
   Step();

@@ -39,7 +39,7 @@ class ShippedLevelPlay : public EngineTest {
     auto* outcome = engine::GameObject::Create("outcome")->AddComponent<Outcome>();
     engine::DontDestroyOnLoad(&outcome->gameObject());
     GameC::Instance->OnLevelEnd.Subscribe(outcome, &Outcome::End);
-    driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 4 * fps);
+    driver().StepUntil([] { return LevelController::IsRunning(); }, 4 * fps);
     Step(fps / 2);
     driver().Tap({540, 960});
     Step();

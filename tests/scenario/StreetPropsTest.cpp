@@ -26,8 +26,7 @@ class StreetPropsTest : public EngineTest {
  protected:
   void LoadFirstLevel() {
     ASSERT_NE(StartGame(world(), SourceDir() / "content"), nullptr);
-    ASSERT_TRUE(
-        driver().StepUntil([] { return LevelController::Instance && LevelController::Instance->HasStarted(); }, 180));
+    ASSERT_TRUE(driver().StepUntil([] { return LevelController::IsRunning(); }, 180));
   }
   template <class T>
   std::vector<T*> All() {

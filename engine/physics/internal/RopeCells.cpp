@@ -42,12 +42,30 @@ void RopeCells::Give(Cell* cell) {
     delete cell;  // one Bullet made itself (a rope against a triangle of a mesh or a plane)
     return;
   }
+  Count(cell->pclient, false);
   free_.push_back(cell);
   --inUse_;
 }
 
+void RopeCells::Count(const btCollisionShape* shape, bool added) {
+  auto it = std::find_if(cellsOf_.begin(), cellsOf_.end(), [shape](const auto& e) { return e.first == shape; });
+  if (added) {
+    if (it == cellsOf_.end()) {
+      cellsOf_.emplace_back(shape, 1);
+      peakShapes_ = std::max(peakShapes_, cellsOf_.size());
+    } else {
+      ++it->second;
+    }
+  } else if (it != cellsOf_.end() && --it->second == 0) {
+    *it = cellsOf_.back();
+    cellsOf_.pop_back();
+  }
+}
+
 void RopeCells::ReserveAhead(size_t particles) {
   const size_t wanted = std::max({2 * peakInUse_, kCellsPerParticle * particles, size_t{16}});
+  // Shapes with cells of ours: few, a rope touches few at a time.
+  cellsOf_.reserve(std::max(2 * peakShapes_, size_t{32}));
   if (inUse_ + free_.size() >= wanted) return;
   const size_t count = wanted - inUse_ - free_.size();
   free_.reserve(wanted);
@@ -87,6 +105,7 @@ void RopeCells::Need(const btVector3& local, const btCollisionShape* shape) {
   c->next = root;
   root = c;
   c->pclient = shape;
+  Count(shape, true);
   c->hash = h;
   c->c[0] = ix.b;
   c->c[1] = iy.b;
@@ -116,6 +135,11 @@ void RopeCells::GarbageCollect(int lifetime) {
 
 void RopeCells::RemoveReferences(const btCollisionShape* shape) {
   if (field_.ncells <= 0) return;
+  // Every cell in the table is ours (Bullet made none for a mesh or a plane) and none is the
+  // shape's: nothing to look for.
+  const bool allOurs = static_cast<size_t>(field_.ncells) == inUse_;
+  if (allOurs && std::none_of(cellsOf_.begin(), cellsOf_.end(), [shape](const auto& e) { return e.first == shape; }))
+    return;
   int removed = 0;
   for (int i = 0; i < field_.cells.size(); ++i) {
     Cell** link = &field_.cells[i];

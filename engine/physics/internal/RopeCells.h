@@ -49,6 +49,7 @@ class RopeCells {
   void Give(Cell* cell);
   bool Ours(const Cell* cell) const;
   void Reset();  // as Bullet's, when its cap of cells is passed
+  void Count(const btCollisionShape* shape, bool added);
 
   Field& field_;
   struct Block {
@@ -58,6 +59,11 @@ class RopeCells {
   std::vector<Block> blocks_;
   std::vector<Cell*> free_;
   size_t inUse_ = 0, peakInUse_ = 0;
+  // Our cells in the table, per shape: a level unloaded lets go of a few hundred shapes, nearly
+  // all of them never near a rope, and a look through the whole table for each cost a million
+  // instructions.
+  std::vector<std::pair<const btCollisionShape*, size_t>> cellsOf_;
+  size_t peakShapes_ = 0;
 };
 
 // Bullet's soft body solver, with the rope's cells made ready before each rope-object test.
