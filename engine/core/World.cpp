@@ -89,25 +89,39 @@ Scene& World::PersistentScene() {
   return *persistentScene_;
 }
 
-void World::SwitchOffScene(Scene& scene) {
+bool World::SwitchOffScene(Scene& scene, size_t& work) {
   for (size_t i = 0; i < objectOrder_.size(); ++i) {
     GameObject* go = objectOrder_[i];
-    if (go && !go->transform().parent() && go->scene_ == &scene) go->SetActive(false);
+    if (!go || go->transform().parent() || go->scene_ != &scene || !go->activeSelf()) continue;
+    if (work == 0) return false;
+    work -= std::min(work, ObjectsIn(*go));
+    go->SetActive(false);
   }
+  return true;
+}
+
+namespace {
+// The objects under `t` and itself, counted up to `most`.
+void Count(const Transform& t, size_t most, size_t& count) {
+  if (++count >= most) return;
+  for (const Transform* child : t.children()) {
+    Count(*child, most, count);
+    if (count >= most) return;
+  }
+}
+}  // namespace
+
+size_t World::ObjectsIn(const GameObject& root) {
+  size_t count = 0;
+  Count(root.transform(), SIZE_MAX, count);
+  return count;
 }
 
 size_t World::ObjectsIn(const Scene& scene, size_t most) const {
   size_t count = 0;
-  auto walk = [&](const Transform& t, auto& self) -> void {
-    if (++count >= most) return;
-    for (const Transform* child : t.children()) {
-      self(*child, self);
-      if (count >= most) return;
-    }
-  };
   for (const GameObject* go : objectOrder_) {
     if (count >= most) break;
-    if (go && !go->transform().parent() && go->scene_ == &scene) walk(go->transform(), walk);
+    if (go && !go->transform().parent() && go->scene_ == &scene) Count(go->transform(), most, count);
   }
   return count;
 }
@@ -218,6 +232,7 @@ void World::ReserveOwnLists() {
 
 void World::Adopt(std::unique_ptr<GameObject> object) {
   ++churn_;
+  ++madeInFrame_;
   object->slot_ = objects_.size();
   objectOrder_.push_back(object.get());
   objects_.push_back(std::move(object));
@@ -280,20 +295,25 @@ void World::Tick(float dt) {
   current = this;
   Clock& c = clock_;
   c.frameCount++;
-  churn_ = 0;
+  churn_ = madeInFrame_ = 0;
+  const bool held = GameCodeHeld();
   c.unscaledDeltaTime = std::max(dt, 0.0f);
   c.unscaledTime += c.unscaledDeltaTime;
-  c.deltaTime = std::min(c.unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
+  c.deltaTime = held ? 0.0f : std::min(c.unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
   c.time += c.deltaTime;
 
-  BuildInput();  // 1
-  RunHooks(FramePhase::Input);
-  RunFixedSteps();                  // 2
-  RunStartAndUpdate();              // 3
-  routines_->ResumeDue();           // 4
+  if (held) {
+    if (startingInSlices_) RunStartSlice();  // in place of 1-4
+  } else {
+    BuildInput();  // 1
+    RunHooks(FramePhase::Input);
+    RunFixedSteps();         // 2
+    RunStartAndUpdate();     // 3
+    routines_->ResumeDue();  // 4
+  }
   RunHooks(FramePhase::Tweens);     // 5
   RunHooks(FramePhase::Animators);  // 6
-  RunLateUpdate();                  // 7
+  if (!held) RunLateUpdate();       // 7
   RunHooks(FramePhase::Camera);
   RunHooks(FramePhase::SceneOps);  // 8
   RunDestruction();                // 9
@@ -349,6 +369,32 @@ void World::RunPendingStarts() {
     SafeCall(b, "Start", [b] { b->Start(); });
   }
   if (startedAny || n != pendingStart_.size() || needsCompaction_) CompactPending();
+}
+
+void World::StartInSlices() {
+  size_t waiting = 0;
+  for (Behaviour* b : pendingStart_)
+    if (b && !b->started_ && b->isActiveAndEnabled() && ++waiting > kBusyChurn) break;
+  startingInSlices_ = waiting > kBusyChurn;
+}
+
+void World::RunStartSlice() {
+  // In registration order, as RunPendingStarts; what a Start makes joins the end of the list.
+  // A Start counts one and an object it makes two: a copy's object costs about two Starts.
+  bool left = false;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    if (churn_ + madeInFrame_ >= kStartWorkPerFrame) {
+      left = true;
+      break;
+    }
+    b->started_ = true;
+    ++churn_;
+    SafeCall(b, "Start", [b] { b->Start(); });
+  }
+  startingInSlices_ = left;
+  CompactPending();
 }
 
 void World::RunLateUpdate() {

@@ -93,11 +93,26 @@ class World {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   // Destroys the scene's objects at once and forgets the scene.
   void UnloadScene(Scene& scene);
-  // The first half of a large scene's unload: its objects switched off (OnDisable, their routines
+  // The first part of a large scene's unload: its objects switched off (OnDisable, their routines
   // stopped) as their destruction would, so that UnloadScene, a frame later, has only to destroy.
-  void SwitchOffScene(Scene& scene);
+  // Root after root while `work` (an object each) lasts, one at least; true once all are off.
+  bool SwitchOffScene(Scene& scene, size_t& work);
   // The scene's objects, counted up to `most`.
   size_t ObjectsIn(const Scene& scene, size_t most) const;
+
+  // A level just woken starts over a few frames (called when a load wakes its objects): while
+  // more than kBusyChurn Starts wait, each frame runs Starts up to kStartWorkPerFrame of work (a
+  // Start counting one, each object it makes two), then the frame's systems with the clock
+  // stopped, and no other game code: no fixed step, Update, LateUpdate or routine, and its input
+  // waits for the first frame after. No level object runs beside one that has not started, and
+  // the game's time is the same at any frame rate.
+  void StartInSlices();
+  bool StartingInSlices() const { return startingInSlices_; }
+  static constexpr size_t kStartWorkPerFrame = 600;
+  // The same hold, without Starts, while a scene operation works over frames (a level switched
+  // off a slice a frame): from the next frame until it is released.
+  void HoldGameCode(bool hold) { heldForScenes_ = hold; }
+  bool GameCodeHeld() const { return startingInSlices_ || heldForScenes_; }
 
   // Between levels, while a level waits for its first touch: every service's and the block
   // pools' room made ahead (see WorldService::ReserveAhead, BlockPool::TopUp), so that play,
@@ -158,6 +173,8 @@ class World {
   void RunFixedSteps();
   void RunStartAndUpdate();
   void RunPendingStarts();
+  void RunStartSlice();
+  static size_t ObjectsIn(const GameObject& root);  // it and everything under it
   void RunLateUpdate();
   void RunDestruction();
   void DestroyDue();
@@ -234,6 +251,9 @@ class World {
   void RunReserving();
   void ReserveOwnLists();
   size_t churn_ = 0;
+  size_t madeInFrame_ = 0;  // objects made this frame
+  bool startingInSlices_ = false;
+  bool heldForScenes_ = false;
 
   friend class Input;
   friend class Screen;

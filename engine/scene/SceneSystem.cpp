@@ -138,16 +138,20 @@ void SceneSystem::RunOperations() {
 
 bool SceneSystem::Advance(SceneOperation& operation) {
   if (operation.kind == SceneOperation::Kind::Unload) {
-    // A level's objects are switched off in one frame and destroyed in the next: each half costs
-    // about as much as a frame can carry. A small scene goes in one.
+    // A level's objects are switched off over a few frames, with no game code running between
+    // them, and destroyed in the next: a level costs more than a frame can carry. A small scene
+    // goes in one.
     Scene* scene = FindScene(operation.sceneHandle);
     if (scene && switchedOff_ != scene && sceneCount() > 1 &&
         world_.ObjectsIn(*scene, loadWorkPerFrame_ / 2 + 1) > loadWorkPerFrame_ / 2) {
-      world_.SwitchOffScene(*scene);
-      switchedOff_ = scene;
+      size_t work = loadWorkPerFrame_ * kSwitchOffPerLoadWork;
+      const bool off = world_.SwitchOffScene(*scene, work);
+      world_.HoldGameCode(!off);
+      if (off) switchedOff_ = scene;
       return false;
     }
     switchedOff_ = nullptr;
+    world_.HoldGameCode(false);
     operation.succeeded = Unload(operation.sceneHandle);
     return true;
   }
@@ -162,7 +166,10 @@ bool SceneSystem::Advance(SceneOperation& operation) {
   building_.reset();
   Scene* scene = FinishLoad(load, operation.mode);
   operation.succeeded = scene != nullptr;
-  if (scene) operation.sceneHandle = scene->handle();
+  if (scene) {
+    operation.sceneHandle = scene->handle();
+    world_.StartInSlices();  // a level's Starts cost more than a frame can carry
+  }
   return true;
 }
 

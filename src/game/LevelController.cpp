@@ -1,12 +1,18 @@
 #include "game/LevelController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/scene/InstancePool.h"
 #include "game/EventRoom.h"
 #include "game/GameC.h"
 #include "input/InputSystem.h"
 
 using namespace engine;
+
+bool LevelController::IsRunning() {
+  const LevelController* level = Instance.Get();
+  return level && level->isActiveAndEnabled() && level->HasStarted() && !World::Current().GameCodeHeld();
+}
 
 Ref<LevelController> LevelController::Instance;
 

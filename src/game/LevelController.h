@@ -9,11 +9,9 @@
 class LevelController : public engine::Behaviour {
  public:
   static engine::Ref<LevelController> Instance;
-  // A level is in and past its first frame (not the last one, switched off on its way out).
-  static bool IsRunning() {
-    const LevelController* level = Instance.Get();
-    return level && level->isActiveAndEnabled() && level->HasStarted();
-  }
+  // A level is in and past its first frame (every Start of it run; not the last one, switched off
+  // on its way out).
+  static bool IsRunning();
 
   engine::Ref<engine::Transform> Finish;
   engine::Ref<engine::Transform> Guard;

@@ -274,4 +274,137 @@ TEST_F(LifecycleTest, RoomMadeAheadWaitsForFramesNotBusyWithObjects) {
   EXPECT_FALSE(world().ReservingAhead());
 }
 
+// What a level's Starts do, frame by frame, and what runs beside them.
+struct StartLog {
+  std::vector<uint64_t> starts, updates;  // frame of each, in call order
+  std::vector<int> order;                 // who started, in call order
+  std::vector<uint64_t> other;            // frames of anything else of game code
+};
+StartLog starts;
+
+class LevelPiece : public Behaviour {
+ public:
+  LevelPiece(int id, int makes) : id_(id), makes_(makes) {}
+  void Start() override {
+    starts.starts.push_back(Time::frameCount());
+    starts.order.push_back(id_);
+    for (int i = 0; i < makes_; ++i) GameObject::Create("part");
+  }
+  void Update() override { starts.updates.push_back(Time::frameCount()); }
+  void FixedUpdate() override { starts.other.push_back(Time::frameCount()); }
+  void LateUpdate() override { starts.other.push_back(Time::frameCount()); }
+
+ private:
+  int id_, makes_;
+};
+
+Routine EveryFrame() {
+  for (;;) {
+    starts.other.push_back(Time::frameCount());
+    co_await NextFrame{};
+  }
+}
+
+// Lives through the level's start: its Update notes the frame and what key went down.
+class Watcher : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(EveryFrame()); }
+  void Update() override {
+    starts.other.push_back(Time::frameCount());
+    if (Input::GetKeyDown(Key::Space)) spaceAt = Time::frameCount();
+  }
+  uint64_t spaceAt = 0;
+};
+
+TEST_F(LifecycleTest, ALevelsStartsSpreadOverFramesWithNoOtherGameCodeBesideThem) {
+  starts = {};
+  Watcher* watcher = GameObject::Create("watcher")->AddComponent<Watcher>();
+  Step();
+  // A few Starts go in the next frame as ever.
+  for (int i = 0; i < 8; ++i) GameObject::Create("small")->AddComponent<LevelPiece>(-1, 0);
+  world().StartInSlices();
+  EXPECT_FALSE(world().StartingInSlices());
+  Step();
+  ASSERT_EQ(starts.starts.size(), 8u);
+  // A level: 300 pieces, every tenth making 20 objects in its Start.
+  starts = {};
+  constexpr int kPieces = 300;
+  for (int i = 0; i < kPieces; ++i) GameObject::Create("piece")->AddComponent<LevelPiece>(i, i % 10 ? 0 : 20);
+  world().StartInSlices();
+  ASSERT_TRUE(world().StartingInSlices());
+  const double time = world().clock().time;
+  const uint64_t first = world().clock().frameCount + 1;
+  driver().KeyDown(Key::Space);
+  int held = 0;
+  while (world().StartingInSlices() && held < 50) {
+    Step();
+    ++held;
+  }
+  ASSERT_FALSE(world().StartingInSlices());
+  // Over several frames, each within its budget, in the order they came.
+  EXPECT_GT(held, 2);
+  ASSERT_EQ(starts.starts.size(), static_cast<size_t>(kPieces));
+  for (uint64_t frame = first; frame < first + static_cast<uint64_t>(held); ++frame) {
+    const size_t n = std::count(starts.starts.begin(), starts.starts.end(), frame);
+    EXPECT_GT(n, 0u) << "frame " << frame;
+    EXPECT_LE(n, World::kStartWorkPerFrame) << "frame " << frame;
+  }
+  EXPECT_TRUE(std::is_sorted(starts.order.begin(), starts.order.end()));
+  // Nothing else ran, the clock stood, and the key waited.
+  EXPECT_TRUE(starts.other.empty());
+  EXPECT_TRUE(starts.updates.empty());
+  EXPECT_EQ(world().clock().time, time);
+  EXPECT_EQ(watcher->spaceAt, 0u);
+  // The next frame runs all of it, the level's Updates together, and sees the key.
+  Step();
+  const uint64_t after = world().clock().frameCount;
+  EXPECT_EQ(starts.updates.size(), static_cast<size_t>(kPieces + 8));  // with the small ones from before
+  EXPECT_EQ(std::count(starts.updates.begin(), starts.updates.end(), after), kPieces + 8);
+  EXPECT_EQ(watcher->spaceAt, after);
+  EXPECT_GT(world().clock().time, time);
+  EXPECT_FALSE(starts.other.empty());
+}
+
+TEST_F(LifecycleTest, ALevelIsSwitchedOffRootAfterRootWhileItsWorkLasts) {
+  Scene& level = world().CreateScene("Level");
+  world().setActiveScene(level);
+  std::vector<GameObject*> roots;
+  for (int r = 0; r < 5; ++r) {
+    roots.push_back(GameObject::Create("root"));
+    for (int c = 0; c < 3; ++c) GameObject::Create("part")->transform().SetParent(&roots.back()->transform());
+  }
+  roots[2]->AddComponent<Recorder>(&j);
+  Step();
+  auto on = [&] { return std::count_if(roots.begin(), roots.end(), [](GameObject* g) { return g->activeSelf(); }); };
+  j.clear();
+  size_t work = 8;  // two roots of four objects
+  EXPECT_FALSE(world().SwitchOffScene(level, work));
+  EXPECT_EQ(on(), 3);
+  EXPECT_EQ(work, 0u);
+  work = 1;  // a root bigger than what is left still goes, alone
+  EXPECT_FALSE(world().SwitchOffScene(level, work));
+  EXPECT_EQ(on(), 2);
+  EXPECT_EQ(j, (Journal{"R.OnDisable"}));
+  work = 100;
+  EXPECT_TRUE(world().SwitchOffScene(level, work));
+  EXPECT_EQ(on(), 0);
+  EXPECT_EQ(work, 92u);
+  EXPECT_EQ(j, (Journal{"R.OnDisable"}));  // once, and not destroyed
+}
+
+TEST_F(LifecycleTest, GameCodeHeldForAScenesWorkWaitsWithTheClockStopped) {
+  GameObject::Create("a")->AddComponent<Recorder>(&j);
+  Step();
+  j.clear();
+  const double time = world().clock().time;
+  world().HoldGameCode(true);
+  Step(3);
+  EXPECT_TRUE(j.empty());
+  EXPECT_EQ(world().clock().time, time);
+  world().HoldGameCode(false);
+  Step();
+  EXPECT_EQ(j, (Journal{"R.Update", "R.LateUpdate"}));
+  EXPECT_GT(world().clock().time, time);
+}
+
 }  // namespace
