@@ -89,13 +89,24 @@ Scene& World::PersistentScene() {
   return *persistentScene_;
 }
 
+bool World::SwitchOff(GameObject& object, size_t& work) {
+  if (!object.activeSelf()) return true;
+  if (work == 0) return false;
+  // A level is mostly one root: what does not fit goes child after child, then itself.
+  if (ObjectsIn(object) > work) {
+    const auto& children = object.transform().children();
+    for (size_t c = 0; c < children.size(); ++c)
+      if (!SwitchOff(children[c]->gameObject(), work) || work == 0) return false;
+  }
+  work -= std::min(work, ObjectsIn(object));
+  object.SetActive(false);
+  return true;
+}
+
 bool World::SwitchOffScene(Scene& scene, size_t& work) {
   for (size_t i = 0; i < objectOrder_.size(); ++i) {
     GameObject* go = objectOrder_[i];
-    if (!go || go->transform().parent() || go->scene_ != &scene || !go->activeSelf()) continue;
-    if (work == 0) return false;
-    work -= std::min(work, ObjectsIn(*go));
-    go->SetActive(false);
+    if (go && !go->transform().parent() && go->scene_ == &scene && !SwitchOff(*go, work)) return false;
   }
   return true;
 }

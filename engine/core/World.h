@@ -95,7 +95,8 @@ class World {
   void UnloadScene(Scene& scene);
   // The first part of a large scene's unload: its objects switched off (OnDisable, their routines
   // stopped) as their destruction would, so that UnloadScene, a frame later, has only to destroy.
-  // Root after root while `work` (an object each) lasts, one at least; true once all are off.
+  // Root after root (a root larger than what is left, child after child) while `work` (an
+  // object each) lasts; true once all are off.
   bool SwitchOffScene(Scene& scene, size_t& work);
   // The scene's objects, counted up to `most`.
   size_t ObjectsIn(const Scene& scene, size_t most) const;
@@ -175,6 +176,7 @@ class World {
   void RunPendingStarts();
   void RunStartSlice();
   static size_t ObjectsIn(const GameObject& root);  // it and everything under it
+  static bool SwitchOff(GameObject& object, size_t& work);
   void RunLateUpdate();
   void RunDestruction();
   void DestroyDue();

@@ -135,7 +135,7 @@ TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBack
   EXPECT_EQ(fanA->transform().Find("Body")->gameObject().GetComponent<content_test::Probe>()->speed, 7);
 }
 
-TEST_F(SceneSystemTest, ALargeSceneIsSwitchedOffInOneFrameAndDestroyedInTheNext) {
+TEST_F(SceneSystemTest, ALargeSceneIsSwitchedOffOverFramesAndDestroyedInTheFrameAfter) {
   SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
   Step();
   ASSERT_EQ(SceneManager::sceneCount(), 2);
@@ -146,20 +146,19 @@ TEST_F(SceneSystemTest, ALargeSceneIsSwitchedOffInOneFrameAndDestroyedInTheNext)
   auto unload = SceneManager::UnloadSceneAsync(1);
   auto load = SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
   Step();
-  // Switched off as destruction would, and not yet destroyed; the load behind it waits.
+  // Partly switched off as destruction would, nothing destroyed; the load behind it waits.
   EXPECT_FALSE(unload->isDone);
-  EXPECT_TRUE(vip);
-  EXPECT_FALSE(vip->activeInHierarchy());
-  EXPECT_EQ(GameObject::Find("VIP"), nullptr);
-  const int disabled = Lifecycle::Count("OnDisable");
-  EXPECT_GT(disabled, 0);
+  EXPECT_GT(Lifecycle::Count("OnDisable"), 0);
   EXPECT_EQ(Lifecycle::Count("OnDestroy"), 0);
   EXPECT_EQ(Lifecycle::Count("Awake"), 0);
-  Step();
-  EXPECT_TRUE(unload->isDone && unload->succeeded);
+  ASSERT_TRUE(driver().StepUntil([&] { return !vip || !vip->activeInHierarchy(); }, 10));
+  EXPECT_TRUE(vip);  // switched off a frame before it is destroyed
+  EXPECT_EQ(GameObject::Find("VIP"), nullptr);
+  ASSERT_TRUE(driver().StepUntil([&] { return unload->isDone; }, 10));
+  EXPECT_TRUE(unload->succeeded);
   EXPECT_FALSE(vip);
   EXPECT_EQ(Lifecycle::Count("OnDestroy"), 4);
-  EXPECT_EQ(Lifecycle::Count("OnDisable"), disabled);  // once each
+  EXPECT_EQ(Lifecycle::Count("OnDisable"), 4);  // once each
   EXPECT_EQ(SceneManager::GetSceneByBuildIndex(1), nullptr);
   ASSERT_TRUE(driver().StepUntil([&] { return load->isDone; }, 40));
   EXPECT_TRUE(load->succeeded);

@@ -381,14 +381,17 @@ TEST_F(LifecycleTest, ALevelIsSwitchedOffRootAfterRootWhileItsWorkLasts) {
   EXPECT_FALSE(world().SwitchOffScene(level, work));
   EXPECT_EQ(on(), 3);
   EXPECT_EQ(work, 0u);
-  work = 1;  // a root bigger than what is left still goes, alone
+  work = 1;  // a root bigger than what is left goes child after child
   EXPECT_FALSE(world().SwitchOffScene(level, work));
-  EXPECT_EQ(on(), 2);
-  EXPECT_EQ(j, (Journal{"R.OnDisable"}));
+  EXPECT_EQ(on(), 3);
+  const auto& parts = roots[2]->transform().children();
+  EXPECT_FALSE(parts[0]->gameObject().activeSelf());
+  EXPECT_TRUE(parts[1]->gameObject().activeInHierarchy());
+  EXPECT_TRUE(j.empty());
   work = 100;
   EXPECT_TRUE(world().SwitchOffScene(level, work));
   EXPECT_EQ(on(), 0);
-  EXPECT_EQ(work, 92u);
+  EXPECT_EQ(work, 88u);
   EXPECT_EQ(j, (Journal{"R.OnDisable"}));  // once, and not destroyed
 }
 
