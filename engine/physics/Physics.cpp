@@ -22,12 +22,6 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
   return PhysicsWorld::Current().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
-void Physics::SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
-                            const Vector3& direction, float maxDistance, uint32_t layerMask,
-                            QueryTriggerInteraction triggers) {
-  PhysicsWorld::Current().SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
-}
-
 const std::vector<RaycastHit>& Physics::SphereCastAllShared(const Vector3& origin, float radius,
                                                             const Vector3& direction, float maxDistance,
                                                             uint32_t layerMask, QueryTriggerInteraction triggers) {

@@ -20,10 +20,6 @@ class Physics {
   static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, uint32_t layerMask = ~0u,
                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-  // The same into a list the caller keeps (filled afresh; its room is reused).
-  static void SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
-                            const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // The same into the physics world's own list, good until the next such call: its room is made
   // ahead for every collider of the level, so that a sweep in play takes no memory.
   static const std::vector<RaycastHit>& SphereCastAllShared(

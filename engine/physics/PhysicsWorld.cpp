@@ -36,13 +36,13 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
                                                     float maxDistance, uint32_t layerMask,
                                                     QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
-  SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
+  SweepInto(hits, origin, radius, direction, maxDistance, layerMask, triggers);
   return hits;
 }
 
-void PhysicsWorld::SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
-                                 const Vector3& direction, float maxDistance, uint32_t layerMask,
-                                 QueryTriggerInteraction triggers) {
+void PhysicsWorld::SweepInto(std::vector<RaycastHit>& hits, const Vector3& origin, float radius,
+                             const Vector3& direction, float maxDistance, uint32_t layerMask,
+                             QueryTriggerInteraction triggers) {
   simulation_->SyncTransforms();
   simulation_->SphereCast(hits, origin, radius, direction, maxDistance, layerMask,
                           triggers == QueryTriggerInteraction::Collide);
@@ -52,14 +52,14 @@ const std::vector<RaycastHit>& PhysicsWorld::SphereCastAllShared(const Vector3& 
                                                                  const Vector3& direction, float maxDistance,
                                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit>& hits = simulation_->sharedHits();
-  SphereCastAll(hits, origin, radius, direction, maxDistance, layerMask, triggers);
+  SweepInto(hits, origin, radius, direction, maxDistance, layerMask, triggers);
   return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
-  SphereCastAll(hits, center, radius, Vector3(0, 0, 1), 0, layerMask, triggers);
+  SweepInto(hits, center, radius, Vector3(0, 0, 1), 0, layerMask, triggers);
   std::vector<Collider*> colliders;
   colliders.reserve(hits.size());
   for (const RaycastHit& h : hits) colliders.push_back(h.collider);

@@ -44,10 +44,6 @@ class PhysicsWorld final : public WorldService {
   std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                         float maxDistance, uint32_t layerMask = ~0u,
                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-  // The same into a caller's vector (cleared first), so that repeated queries allocate nothing.
-  void SphereCastAll(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
-                     float maxDistance, uint32_t layerMask = ~0u,
-                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // The same into the simulation's own list (see Physics::SphereCastAllShared).
   const std::vector<RaycastHit>& SphereCastAllShared(
       const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u,
@@ -72,6 +68,9 @@ class PhysicsWorld final : public WorldService {
   physics_detail::Simulation& simulation() { return *simulation_; }
 
  private:
+  // Every sweep's work, into `hits` (cleared first).
+  void SweepInto(std::vector<RaycastHit>& hits, const Vector3& origin, float radius, const Vector3& direction,
+                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
   World& world_;
   int hook_ = 0;
   std::unique_ptr<physics_detail::Simulation> simulation_;

@@ -92,18 +92,16 @@ TEST_F(QueryTest, AKeptHitListHoldsOnlyTheLatestSweepAndTiesKeepTheCollidersOrde
   for (const char* name : {"first", "second", "third"}) Prop(name, {0, 0, 0.3f});
   Prop("ahead", {0, 0, 6});
   Step();
-  std::vector<RaycastHit> hits;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    Physics::SphereCastAll(hits, {0, 0, 0}, 1, {0, 0, 1}, 10, kDestructibleMask);
+    const std::vector<RaycastHit>& hits = Physics::SphereCastAllShared({0, 0, 0}, 1, {0, 0, 1}, 10, kDestructibleMask);
     std::vector<std::string> names;
     names.reserve(hits.size());
     for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
     EXPECT_EQ(names, (std::vector<std::string>{"first", "second", "third", "ahead"}));
   }
   // A sweep that meets nothing leaves nothing from the last one behind.
-  Physics::SphereCastAll(hits, {0, 0, -20}, 1, {0, 0, -1}, 10, kDestructibleMask);
-  EXPECT_TRUE(hits.empty());
+  EXPECT_TRUE(Physics::SphereCastAllShared({0, 0, -20}, 1, {0, 0, -1}, 10, kDestructibleMask).empty());
 }
 
 TEST_F(QueryTest, TriggersAreFoundUnlessTheQueryIgnoresThem) {
