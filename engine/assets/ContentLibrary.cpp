@@ -11,6 +11,7 @@
 #include "engine/assets/SceneBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -186,6 +187,7 @@ ContentLibrary::LoadStatus ContentLibrary::LoadTemplateFile(const std::string& k
   loading_.pop_back();
   entry.prototype = prototype;
   entry.failed = prototype == nullptr;
+  entry.objects = prototype ? World::ObjectsIn(*prototype) : 0;
   templates_[key] = std::move(entry);
   return prototype ? LoadStatus::Loaded : LoadStatus::Broken;
 }
@@ -217,6 +219,12 @@ GameObject* ContentLibrary::LoadTemplateFrom(const std::string& path, ReadContex
     case LoadStatus::Broken: from.Error(fmt::format("the template '{}' has errors", *key)); break;
   }
   return nullptr;
+}
+
+size_t ContentLibrary::TemplateObjects(const std::string& path) const {
+  std::optional<std::string> key = json_file::NormalizeContentPath(path);
+  auto it = key ? templates_.find(*key) : templates_.end();
+  return it == templates_.end() || !it->second.prototype ? 0 : it->second.objects;
 }
 
 std::vector<ObjectSource> ContentLibrary::TemplateSources(const std::string& path) const {

@@ -81,6 +81,8 @@ class ContentLibrary : public WorldService {
 
   // The prototype of a template file, or null with the errors added.
   GameObject* LoadTemplate(const std::string& path, ContentErrors& errors);
+  // The objects an instance of a loaded template is made of; 0 for one not loaded (yet).
+  size_t TemplateObjects(const std::string& path) const;
   // Where a prototype came from (for the validator's rules), including its children.
   std::vector<ObjectSource> TemplateSources(const std::string& path) const;
 
@@ -101,6 +103,7 @@ class ContentLibrary : public WorldService {
     Ref<GameObject> prototype;
     bool failed = false;
     std::vector<ObjectSource> sources;
+    size_t objects = 0;  // in the prototype's hierarchy
   };
   struct AssetEntry {
     std::type_index type;

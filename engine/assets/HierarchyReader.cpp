@@ -58,7 +58,13 @@ bool HierarchyReader::BeginScene(const Json& document) {
 bool HierarchyReader::BuildSome(size_t& work) {
   const World& world = World::Current();
   const size_t start = world.objects().size();
-  while (world.objects().size() - start < work && BuildNext()) {
+  for (size_t made = 0; made < work; made = world.objects().size() - start) {
+    // A template instance that would overrun the slice waits for the next, unless it is alone.
+    if (made > 0 && made + NextObjects() > work) {
+      work = 0;
+      return false;
+    }
+    if (!BuildNext()) break;
   }
   work -= std::min(work, world.objects().size() - start);
   return open_.empty() && ReadSomeFields(work);
@@ -116,6 +122,16 @@ bool HierarchyReader::BuildNext() {
     return true;
   }
   return false;
+}
+
+size_t HierarchyReader::NextObjects() const {
+  for (auto list = open_.rbegin(); list != open_.rend(); ++list) {
+    if (list->next >= list->items->size()) continue;  // BuildNext closes it and goes on below
+    const Json& j = (*list->items)[list->next];
+    const Json* path = j.is_object() ? Member(j, "template") : nullptr;
+    return path && path->is_string() ? std::max<size_t>(1, library_.TemplateObjects(path->get<std::string>())) : 1;
+  }
+  return 0;
 }
 
 void HierarchyReader::OpenChildren(const Json& j, GameObject& object, int depth) {

@@ -68,6 +68,8 @@ class HierarchyReader final : public ReadContext {
 
   // Makes the next object of the innermost open list; false when every list is done.
   bool BuildNext();
+  // The objects BuildNext will make: a loaded template's whole instance, else one.
+  size_t NextObjects() const;
   // The object, its properties and components, without its children.
   GameObject* BuildNode(const Json& j, Transform* parent, int depth);
   void OpenChildren(const Json& j, GameObject& object, int depth);

@@ -100,6 +100,7 @@ class World {
   bool SwitchOffScene(Scene& scene, size_t& work);
   // The scene's objects, counted up to `most`.
   size_t ObjectsIn(const Scene& scene, size_t most) const;
+  static size_t ObjectsIn(const GameObject& root);  // it and everything under it
 
   // A level just woken starts over a few frames (called when a load wakes its objects): while
   // more than kBusyChurn Starts wait, each frame runs Starts up to kStartWorkPerFrame of work (a
@@ -175,7 +176,6 @@ class World {
   void RunStartAndUpdate();
   void RunPendingStarts();
   void RunStartSlice();
-  static size_t ObjectsIn(const GameObject& root);  // it and everything under it
   static bool SwitchOff(GameObject& object, size_t& work);
   void RunLateUpdate();
   void RunDestruction();

@@ -56,7 +56,7 @@ class SceneSystem : public WorldService {
   size_t PendingOperations() const { return queue_.size(); }
   // An asynchronous load's work per frame, objects made and then components' fields and
   // overrides read (a unit each): a few tenths of a millisecond.
-  static constexpr size_t kLoadWorkPerFrame = 128;
+  static constexpr size_t kLoadWorkPerFrame = 96;
   // Switching an object off costs about a quarter of a load's unit of work.
   static constexpr size_t kSwitchOffPerLoadWork = 4;
   void setLoadWorkPerFrame(size_t work) { loadWorkPerFrame_ = work > 0 ? work : 1; }

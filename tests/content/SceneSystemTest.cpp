@@ -135,6 +135,25 @@ TEST_F(SceneSystemTest, ALoadSpreadOverFramesWakesItsObjectsTogetherAndHoldsBack
   EXPECT_EQ(fanA->transform().Find("Body")->gameObject().GetComponent<content_test::Probe>()->speed, 7);
 }
 
+TEST_F(SceneSystemTest, ATemplateInstanceThatWouldOverrunALoadSliceWaitsForTheNext) {
+  SceneSystem::Current().setLoadWorkPerFrame(3);
+  ContentErrors errors;
+  ASSERT_NE(library().LoadTemplate("templates/Fan.template.json", errors), nullptr);  // as a level before had
+  Trace level1;
+  host_->StartCoroutine(LoadAndWait(1, level1));
+  std::vector<int> made;  // objects made per frame of the load
+  for (int frame = 0; frame < 20 && Lifecycle::FrameOf("Level1", "Awake") < 0; ++frame) {
+    const int objects = LiveSceneObjects();
+    Step();
+    if (LiveSceneObjects() != objects) made.push_back(LiveSceneObjects() - objects);
+  }
+  // Level1, VIP, Finish; Fan A (two objects); Fan B, two more, would make four: it waits for
+  // the next slice, with the hidden object after it.
+  EXPECT_EQ(made, (std::vector<int>{3, 2, 3}));
+  ASSERT_TRUE(driver().StepUntil([&] { return level1.ready != 0; }, 20));
+  EXPECT_TRUE(level1.succeeded);
+}
+
 TEST_F(SceneSystemTest, ALargeSceneIsSwitchedOffOverFramesAndDestroyedInTheFrameAfter) {
   SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
   Step();

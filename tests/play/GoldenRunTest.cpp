@@ -42,7 +42,7 @@ TEST(GoldenRunTest, TheScriptedFirstLevelEndsWhereItAlwaysHas) {
   // The sweeping guard misses the fans that matter: the VIP goes down before the finish.
   ASSERT_EQ(run.levels.size(), 1u);
   EXPECT_FALSE(run.levels[0].won);
-  EXPECT_EQ(HashText(run.hash), "501d58eb83887811");
+  EXPECT_EQ(HashText(run.hash), "30126dfbab161d71");
   // The same script twice gives the same end: the pin is not luck.
   EXPECT_EQ(PlayInNewWorld(s, script.seed, {}).hash, run.hash);
 }
