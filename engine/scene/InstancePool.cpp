@@ -199,8 +199,9 @@ bool InstancePool::Match(Instance& instance, GameObject& root, const GameObject&
       if (original->IsTransform() || original->IsDestroyPending()) continue;
       if (at >= live.size()) return false;
       Component* c = live[at++].get();
+      const Component& was = *original;
       const TypeInfo* type = map.registry().FindComponentOf(*c);
-      if (typeid(*c) != typeid(*original) || !type || map.Find(original.get()) != c) return false;
+      if (typeid(*c) != typeid(was) || !type || map.Find(&was) != c) return false;
       instance.parts.push_back({&node, c, original.get(), type, nullptr});
     }
     if (at != live.size()) return false;
